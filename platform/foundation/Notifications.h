@@ -1,0 +1,50 @@
+// Notification centres. The process-local centre delivers synchronously inside
+// post(). The system-wide centre reaches every process of the user: its real
+// backend is the D-Bus session bus (a signal carrying the name), served by the
+// main run loop, with callbacks on the main thread. An in-process backend
+// serves unit tests, and takes over (with one line on stderr) when no session
+// bus can be reached.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace foundation {
+
+class NotificationCenter {
+public:
+    using Callback = std::function<void(const std::string& deliveredName)>;
+    using Token = std::uint64_t;
+
+    virtual ~NotificationCenter() = default;
+    // Every subscriber of a name receives each post of that name; the callback
+    // gets the delivered name.
+    virtual Token addObserver(const std::string& name, Callback callback) = 0;
+    virtual void removeObserver(Token token) = 0;
+    virtual void post(const std::string& name) = 0;
+};
+
+NotificationCenter& localNotificationCenter();
+
+// The system-wide centre. First use connects to the session bus.
+NotificationCenter& systemNotificationCenter();
+// Tests: use a fresh in-process backend instead of the bus (delivers
+// synchronously inside post()). Call before the first use, or to reset.
+void useInProcessSystemCenter();
+// True while the system-wide centre talks to a session bus.
+bool systemCenterUsesBus();
+// Bus backend: returns once every notification this process posted so far
+// has come back to it and been delivered (a ping to itself; the bus keeps one
+// sender's messages in order). Pumps the main run loop meanwhile. In-process:
+// returns at once.
+void drainSystemNotifications();
+
+// Host-side names posted by the platform itself.
+inline constexpr const char* kApplicationDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
+inline constexpr const char* kApplicationDidReceiveMemoryWarningNotification =
+    "UIApplicationDidReceiveMemoryWarningNotification";
+inline constexpr const char* kWindowDidRotateNotification = "UIWindowDidRotateNotification";
+
+}  // namespace foundation
