@@ -1,0 +1,32 @@
+// The applications a new device comes with, and their icon artwork.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace device {
+
+struct Rgb {
+    double r, g, b;
+};
+
+struct StockApp {
+    std::string bundleIdentifier;
+    std::string displayName;
+    std::string folderName;  // "Mail" -> "/Applications/Mail.app"
+    std::string glyph;       // drawn in white on the icon
+    Rgb top, bottom;         // the icon's gradient
+    bool hidden = false;     // system services: installed, but no home-screen icon
+};
+
+const std::vector<StockApp>& stockApps();
+
+// Installs the stock set (bundle folders, Info.plist, icon PNGs) when the
+// device has no applications folder yet. Returns false when a file could not
+// be written; `problem` then says which.
+bool installStockAppsIfMissing(std::string& problem);
+
+// Draws the app's icon as a PNG of `pixels` x `pixels` at the host path.
+bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile);
+
+}  // namespace device

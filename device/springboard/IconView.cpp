@@ -1,0 +1,102 @@
+#include "device/springboard/IconView.h"
+
+#include "device/springboard/SystemVersion.h"
+
+#include <algorithm>
+
+namespace springboard {
+namespace {
+
+constexpr double kBadgeHeight = 24;
+constexpr double kBadgeOverhang = 8;  // how far the badge reaches past the icon's top right corner
+
+ui::View::Ptr makeBadge(const std::string& text) {
+    auto label = ui::Label::make();
+    label->setText(text);
+    label->setFontName("HelveticaNeue-Bold");
+    label->setFontSize(15);
+    label->setTextColor(ui::Color::white());
+    label->setTextAlignment(ui::TextAlignment::center);
+    double width = std::max(kBadgeHeight, label->sizeThatFits({}).width + 12);
+    auto badge = ui::View::make(
+        {IconView::kImageSize - width + kBadgeOverhang, -kBadgeOverhang, width, kBadgeHeight});
+    badge->setBackgroundColor(ui::Color{0.95, 0.15, 0.15, 1});
+    badge->layer().setCornerRadius(kBadgeHeight / 2);
+    badge->setUserInteractionEnabled(false);
+    label->setFrame({0, 0, width, kBadgeHeight});
+    badge->addSubview(label);
+    return badge;
+}
+
+}  // namespace
+
+IconView::IconView()
+    : imageView_(ui::ImageView::make({0, 0, kImageSize, kImageSize})),
+      label_(ui::Label::make({0, kImageSize + 2, kImageSize, 12})) {
+    label_->setFontSize(12);
+    label_->setTextColor(ui::Color::white());
+    label_->setTextAlignment(ui::TextAlignment::center);
+    label_->setAdjustsFontSizeToFitWidth(true);
+    label_->setMinimumScaleFactor(0.7);
+    addSubview(imageView_);
+    addSubview(label_);
+}
+
+void IconView::setIcon(ApplicationIcon::Ptr icon) {
+    icon_ = std::move(icon);
+    auto app = application();
+    imageView_->setImage(app ? app->iconImage() : nullptr);
+    label_->setText(app ? app->displayName() : "");
+    refreshBadge();
+}
+
+void IconView::refreshBadge() {
+    if (badge_) badge_->removeFromSuperview();
+    badge_.reset();
+    auto app = application();
+    if (!app || app->badgeCount() <= 0) return;
+    badge_ = makeBadge(app->badgeText());
+    addSubview(badge_);
+}
+
+namespace {
+
+IconView& iconView(const runtime::ObjectPtr& self) { return static_cast<IconView&>(*self); }
+
+runtime::Value initialise(const runtime::ObjectPtr& self, const runtime::Args&) {
+    iconView(self).setFrame({{0, 0}, IconView::kDefaultSize});
+    return self;
+}
+
+}  // namespace
+
+void registerIconViewClass() {
+    runtime::registerClass("UIView");
+    auto& cls = runtime::registerClass("SBIconView", "UIView");
+    cls.addClassMethod("alloc", [](const runtime::ObjectPtr&, const runtime::Args&) {
+        return runtime::Value(std::make_shared<IconView>());
+    });
+    cls.addInstanceMethod(systemBelow("9.0") ? "initWithDefaultSize" : "initWithContentType:", initialise);
+    cls.addInstanceMethod("setIcon:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
+        iconView(self).setIcon(args.empty() ? nullptr : args[0].as<ApplicationIcon>());
+        return runtime::Value();
+    });
+    cls.addInstanceMethod("icon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
+        return runtime::Value(iconView(self).icon());
+    });
+    cls.addInstanceMethod("setLabelHidden:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
+        iconView(self).setLabelHidden(!args.empty() && args[0].asBool());
+        return runtime::Value();
+    });
+    cls.addInstanceMethod("_iconImageView", [](const runtime::ObjectPtr& self, const runtime::Args&) {
+        return runtime::Value(iconView(self).iconImageView());
+    });
+    cls.addField("_labelView", [](runtime::Object& self) {
+        return runtime::Value(static_cast<IconView&>(self).labelView());
+    });
+    cls.addField(systemBelow("6.0") ? "_badgeView" : "_accessoryView", [](runtime::Object& self) {
+        return runtime::Value(static_cast<IconView&>(self).badgeView());
+    });
+}
+
+}  // namespace springboard

@@ -1,0 +1,47 @@
+// The home screen's icon view ("SBIconView"): the icon artwork over the
+// application's name, with a red badge at the top right while the badge
+// count is above 0.
+#pragma once
+
+#include "device/springboard/Icons.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+namespace springboard {
+
+class IconView : public ui::View {
+public:
+    using Ptr = std::shared_ptr<IconView>;
+    static constexpr ui::Size kDefaultSize{60, 74};
+    static constexpr double kImageSize = 60;
+
+    // Zero frame, as alloc leaves it; the initialisers give the default size.
+    IconView();
+    const char* className() const override { return "SBIconView"; }
+
+    void setIcon(ApplicationIcon::Ptr icon);
+    const ApplicationIcon::Ptr& icon() const { return icon_; }
+    Application::Ptr application() const { return icon_ ? icon_->application() : nullptr; }
+
+    void setLabelHidden(bool hidden) { label_->setHidden(hidden); }
+    const ui::ImageView::Ptr& iconImageView() const { return imageView_; }
+    const ui::Label::Ptr& labelView() const { return label_; }
+    // Null while the application has no badge to show.
+    const ui::View::Ptr& badgeView() const { return badge_; }
+
+    // Shows, updates or removes the badge from the application's badge.
+    void refreshBadge();
+
+private:
+    ApplicationIcon::Ptr icon_;
+    ui::ImageView::Ptr imageView_;
+    ui::Label::Ptr label_;
+    ui::View::Ptr badge_;
+};
+
+// Registers "SBIconView" (a "UIView") with its initialisers, operations and
+// fields for the running system version.
+void registerIconViewClass();
+
+}  // namespace springboard

@@ -1,0 +1,67 @@
+#include "dock/DockSettings.h"
+
+#include "contract/DockValues.h"
+#include "contract/SettingsFile.h"
+#include "contract/SettingsKeys.h"
+#include "contract/ValueConversion.h"
+
+#include <variant>
+
+namespace dock {
+
+namespace {
+
+contract::DockValue valueOf(const Settings& settings, std::string_view key) {
+    const contract::KeyDescriptor* entry = contract::keyDescriptor(key);
+    return entry ? contract::dockValue(*entry, settings) : contract::DockValue{};
+}
+
+template <class T>
+T valueAs(const Settings& settings, std::string_view key, T otherwise) {
+    contract::DockValue value = valueOf(settings, key);
+    const T* typed = std::get_if<T>(&value);
+    return typed ? *typed : otherwise;
+}
+
+foundation::PlistArray listOf(const Settings& settings, std::string_view key) {
+    return valueAs<foundation::PlistArray>(settings, key, {});
+}
+
+}  // namespace
+
+Settings readSettings() { return contract::readSettings(); }
+
+bool dockFlag(const Settings& settings, std::string_view key) { return valueAs<bool>(settings, key, false); }
+
+float dockReal32(const Settings& settings, std::string_view key) {
+    return static_cast<float>(valueAs<double>(settings, key, 0.0));
+}
+
+std::int32_t dockInteger32(const Settings& settings, std::string_view key) {
+    return static_cast<std::int32_t>(valueAs<std::int64_t>(settings, key, 0));
+}
+
+IdentifierList dockIdentifiers(const Settings& settings, std::string_view key) {
+    IdentifierList identifiers;
+    for (const foundation::PlistValue& element : listOf(settings, key))
+        if (const std::string* text = element.string()) identifiers.push_back(*text);
+    return identifiers;
+}
+
+std::vector<std::optional<std::int64_t>> dockCodes(const Settings& settings, std::string_view key) {
+    std::vector<std::optional<std::int64_t>> codes;
+    for (const foundation::PlistValue& element : listOf(settings, key)) codes.push_back(contract::toInteger(&element));
+    return codes;
+}
+
+std::optional<std::string> dockText(const Settings& settings, std::string_view key) {
+    contract::DockValue value = valueOf(settings, key);
+    if (const std::string* text = std::get_if<std::string>(&value)) return *text;
+    return std::nullopt;
+}
+
+contract::Color dockColor(const Settings& settings, std::string_view key) {
+    return valueAs<contract::Color>(settings, key, contract::Color::opaqueBlack());
+}
+
+}  // namespace dock

@@ -1,0 +1,34 @@
+// The dock's reading of the settings file: always afresh, with the key table's
+// missing-key values (file readable) or no-file values (no file) applied.
+#pragma once
+
+#include "contract/ColorText.h"
+#include "dock/RunningApplications.h"
+#include "platform/foundation/PropertyList.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dock {
+
+using Settings = std::optional<foundation::PlistDict>;
+
+// Nothing when the file is missing or unreadable.
+Settings readSettings();
+
+bool dockFlag(const Settings& settings, std::string_view key);
+float dockReal32(const Settings& settings, std::string_view key);
+std::int32_t dockInteger32(const Settings& settings, std::string_view key);
+// The texts of a stored list, in order (a copy); empty when missing.
+IdentifierList dockIdentifiers(const Settings& settings, std::string_view key);
+// The elements of a stored list converted to integers; an element that does
+// not convert is nothing.
+std::vector<std::optional<std::int64_t>> dockCodes(const Settings& settings, std::string_view key);
+// A stored text; nothing when missing or not a text.
+std::optional<std::string> dockText(const Settings& settings, std::string_view key);
+contract::Color dockColor(const Settings& settings, std::string_view key);
+
+}  // namespace dock

@@ -1,0 +1,39 @@
+#include "platform/render/Canvas.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <pixman.h>
+
+namespace render {
+
+Canvas::Canvas(int pixelWidth, int pixelHeight, double scale)
+    : Canvas(ui::Image::make(std::max(pixelWidth, 1), std::max(pixelHeight, 1), scale)) {}
+
+Canvas::Canvas(ui::Image::Ptr image) : image_(std::move(image)) {
+    surface_ = image_->makeSurface();
+    pixman_ = pixman_image_create_bits(PIXMAN_a8r8g8b8, image_->pixelWidth(), image_->pixelHeight(),
+                                       reinterpret_cast<uint32_t*>(image_->data()), image_->stride());
+}
+
+Canvas::~Canvas() {
+    pixman_image_unref(pixman_);
+    cairo_surface_destroy(surface_);
+}
+
+cairo_t* Canvas::beginCairo() {
+    cairo_surface_mark_dirty(surface_);  // pixman may have written since cairo last looked
+    return cairo_create(surface_);
+}
+
+void Canvas::finishCairo(cairo_t* cr) {
+    cairo_destroy(cr);
+    cairo_surface_flush(surface_);
+}
+
+pixman_image_t* makeSourceImage(const ui::Image& image) {
+    // pixman never writes to a source; the cast only satisfies its signature.
+    auto* bits = reinterpret_cast<uint32_t*>(const_cast<std::uint8_t*>(image.data()));
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.pixelWidth(), image.pixelHeight(), bits, image.stride());
+}
+
+}  // namespace render

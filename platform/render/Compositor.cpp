@@ -1,0 +1,219 @@
+#include "platform/render/Compositor.h"
+
+#include "platform/render/Composite.h"
+#include "platform/render/Content.h"
+#include "platform/render/Shadow.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <optional>
+
+namespace render {
+
+struct Compositor::Frame {
+    double time;
+};
+
+namespace {
+
+// Offscreen planes never exceed this many pixels per side; a bigger extent is
+// drawn at a lower resolution instead.
+constexpr double kMaxPlanePixels = 4096;
+
+Homography childMapping(const ui::View& child, double time) {
+    return Homography::fromTransform(child.layer().presentationTransformToSuperlayer(time));
+}
+
+ui::Rect unite(const ui::Rect& a, const ui::Rect& b) {
+    double x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    double x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+ShadowStyle shadowOf(const ui::Layer& layer, double pixelsPerPoint) {
+    return {layer.shadowColor(), layer.shadowOpacity(), layer.shadowRadius() * pixelsPerPoint,
+            {layer.shadowOffset().width * pixelsPerPoint, layer.shadowOffset().height * pixelsPerPoint}};
+}
+
+bool hasDrawnChildren(const ui::View& view, double time) {
+    return std::any_of(view.subviews().begin(), view.subviews().end(), [time](const ui::View::Ptr& child) {
+        return !child->isHidden() && child->layer().presentationOpacity(time) > 0;
+    });
+}
+
+// A single-sided layer turned away from the viewer is not drawn: its quad
+// comes out with the opposite winding.
+bool facesAway(const ui::View& view, const ui::Rect& bounds, const Homography& toTarget) {
+    if (view.layer().isDoubleSided()) return false;
+    auto q = mapCorners(toTarget, bounds);
+    if (!q) return true;
+    double area = 0;
+    for (int i = 0; i < 4; ++i) area += q->at(i).x * q->at((i + 1) % 4).y - q->at((i + 1) % 4).x * q->at(i).y;
+    return area < 0;
+}
+
+// The part of the view's plane (bounds coordinates) that the view and its
+// subtree draw into, shadows included.
+ui::Rect drawnExtent(const ui::View& view, double time) {
+    const ui::Layer& layer = view.layer();
+    ui::Rect extent = layer.presentationBounds(time);
+    if (!layer.masksToBounds()) {
+        for (const auto& child : view.subviews()) {
+            if (child->isHidden() || !(child->layer().presentationOpacity(time) > 0)) continue;
+            if (auto box = mapBoundingBox(childMapping(*child, time), drawnExtent(*child, time)))
+                extent = unite(extent, *box);
+        }
+    }
+    ShadowStyle shadow = shadowOf(layer, 1.0);
+    if (isVisible(shadow)) {
+        double reach = shadowReach(shadow);
+        extent = extent.insetBy(-reach, -reach);
+    }
+    return extent;
+}
+
+// Near the horizon a child's extent can be astronomically large; nothing far
+// outside its parent can be seen through the parent's plane anyway.
+ui::Rect limitExtent(const ui::Rect& extent, const ui::Rect& bounds) {
+    double margin = std::max({bounds.width(), bounds.height(), 512.0});
+    ui::Rect limit = bounds.insetBy(-margin, -margin);
+    double x0 = std::max(extent.minX(), limit.minX()), y0 = std::max(extent.minY(), limit.minY());
+    double x1 = std::min(extent.maxX(), limit.maxX()), y1 = std::min(extent.maxY(), limit.maxY());
+    return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
+}
+
+// An offscreen plane over `area` (points) at `pixelsPerPoint`, with a
+// transparent border of one pixel so bilinear sampling fades its edges.
+struct Plane {
+    Plane(const ui::Rect& area, double pixelsPerPoint)
+        : canvas(int(std::ceil(area.width() * pixelsPerPoint)) + 2, int(std::ceil(area.height() * pixelsPerPoint)) + 2,
+                 pixelsPerPoint),
+          fromLocal(Homography::toPixels(area.origin, pixelsPerPoint).then(Homography::translation(1, 1))) {}
+
+    void compositeInto(Canvas& target, const Homography& localToTarget, double opacity) {
+        if (auto toLocal = fromLocal.inverse())
+            composite(canvas.pixman(), canvas.width(), canvas.height(), target, toLocal->then(localToTarget), opacity);
+    }
+
+    Canvas canvas;
+    Homography fromLocal;
+};
+
+double planeResolution(const ui::Rect& area, double wanted) {
+    double largest = std::max(area.width(), area.height());
+    return largest * wanted > kMaxPlanePixels ? kMaxPlanePixels / largest : wanted;
+}
+
+cairo_t* cairoThrough(Canvas& canvas, const Homography& h) {
+    cairo_t* cr = canvas.beginCairo();
+    double w = h.m[2][2];
+    cairo_matrix_t m{h.m[0][0] / w, h.m[0][1] / w, h.m[1][0] / w, h.m[1][1] / w, h.m[2][0] / w, h.m[2][1] / w};
+    cairo_set_matrix(cr, &m);
+    return cr;
+}
+
+// Cuts everything outside the layer's bounds (rounded by its corner radius).
+void clipToBounds(Plane& plane, const ui::Layer& layer, const ui::Rect& bounds) {
+    cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+    boundsPath(cr, bounds, layer.cornerRadius());
+    cairo_fill(cr);
+    plane.canvas.finishCairo(cr);
+}
+
+}  // namespace
+
+Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0) {}
+
+ui::Image::Ptr Compositor::render(const ui::View& view, double time) const {
+    ui::Rect bounds = view.layer().presentationBounds(time);
+    Canvas canvas(int(std::ceil(bounds.width() * scale_)), int(std::ceil(bounds.height() * scale_)), scale_);
+    draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
+    return canvas.image();
+}
+
+void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) const {
+    Frame frame{time};
+    drawLayer(view, frame, target, toTarget);
+}
+
+void Compositor::drawLayer(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const {
+    const ui::Layer& layer = view.layer();
+    if (view.isHidden()) return;
+    double opacity = layer.presentationOpacity(frame.time);
+    if (!(opacity > 0)) return;
+    if (facesAway(view, layer.presentationBounds(frame.time), toTarget)) return;
+
+    bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, frame.time);
+    if (groupEffect || isVisible(shadowOf(layer, 1.0))) {
+        drawFlattened(view, frame, target, toTarget, opacity);
+        return;
+    }
+    drawContent(view, frame, target, toTarget, opacity);
+    drawChildren(view, frame, target, toTarget);
+}
+
+void Compositor::drawChildren(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const {
+    for (const auto& child : view.subviews()) drawLayer(*child, frame, target, childMapping(*child, frame.time).then(toTarget));
+}
+
+void Compositor::drawContent(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
+                             double opacity) const {
+    if (!hasContent(view)) return;
+    ui::Rect bounds = view.layer().presentationBounds(frame.time);
+    if (toTarget.isAxisAligned()) {
+        cairo_t* cr = cairoThrough(target, toTarget);
+        if (opacity < 1) cairo_push_group(cr);
+        paintContent(cr, view, bounds);
+        if (opacity < 1) {
+            cairo_pop_group_to_source(cr);
+            cairo_paint_with_alpha(cr, opacity);
+        }
+        target.finishCairo(cr);
+        return;
+    }
+    // Rasterise at the size the layer is seen at, so text stays sharp and
+    // foreshortened layers stay cheap, then map the pixels onto the target.
+    double seen = std::clamp(toTarget.magnificationAt(bounds.center()), 0.25, 4 * scale_);
+    Plane plane(bounds, planeResolution(bounds, seen));
+    cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
+    paintContent(cr, view, bounds);
+    plane.canvas.finishCairo(cr);
+    plane.compositeInto(target, toTarget, opacity);
+}
+
+void Compositor::drawFlattened(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
+                               double opacity) const {
+    const ui::Layer& layer = view.layer();
+    ui::Rect bounds = layer.presentationBounds(frame.time);
+    ui::Rect area = limitExtent(drawnExtent(view, frame.time), bounds);
+    double resolution = planeResolution(area, scale_);
+    Plane plane(area, resolution);
+    drawContent(view, frame, plane.canvas, plane.fromLocal, 1.0);
+    drawChildren(view, frame, plane.canvas, plane.fromLocal);
+    if (ShadowStyle shadow = shadowOf(layer, resolution); isVisible(shadow)) drawShadowBeneath(plane.canvas, shadow);
+    if (layer.masksToBounds()) clipToBounds(plane, layer, bounds);
+    plane.compositeInto(target, toTarget, opacity);
+}
+
+ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale) {
+    return Compositor(scale).render(view, time);
+}
+
+void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride) {
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        std::uint8_t* row = out + y * stride;
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            std::uint32_t p = image.pixel(x, y);
+            std::uint32_t a = p >> 24;
+            auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
+            row[4 * x + 0] = straight((p >> 16) & 0xff);
+            row[4 * x + 1] = straight((p >> 8) & 0xff);
+            row[4 * x + 2] = straight(p & 0xff);
+            row[4 * x + 3] = std::uint8_t(a);
+        }
+    }
+}
+
+}  // namespace render

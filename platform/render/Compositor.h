@@ -1,0 +1,53 @@
+// The compositor: draws a view tree to pixels at its presentation values at
+// a media time. Each layer's own content is drawn with cairo at the screen
+// scale; each layer is composited into its parent's plane with pixman
+// through the projective mapping its 4x4 transform induces on its plane
+// (bilinear, with its opacity), children back to front, each layer
+// flattening its subtree into its own plane.
+#pragma once
+
+#include "platform/render/Canvas.h"
+#include "platform/render/Homography.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/View.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace render {
+
+class Compositor {
+public:
+    // `scale`: pixels per point of the output.
+    explicit Compositor(double scale = 2.0);
+
+    double scale() const { return scale_; }
+
+    // The view and its subtree at media time `time`, in the view's own
+    // plane: an image of the view's bounds at the scale (the view's own
+    // transform does not apply; its opacity and hidden flag do).
+    ui::Image::Ptr render(const ui::View& view, double time) const;
+    // Draws the view OVER `target`, its bounds coordinates mapped to target
+    // pixels by `toTarget`.
+    void draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) const;
+
+private:
+    struct Frame;
+    void drawLayer(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const;
+    void drawChildren(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const;
+    void drawContent(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
+                     double opacity) const;
+    void drawFlattened(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
+                       double opacity) const;
+
+    double scale_;
+};
+
+// The view at `time` rendered to an image at `scale` pixels per point.
+ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale = 2.0);
+
+// Fills `out` with the image as straight-alpha bytes R, G, B, A (a window
+// texture); `stride` bytes per row, at least 4 * width.
+void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride);
+
+}  // namespace render

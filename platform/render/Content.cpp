@@ -1,0 +1,84 @@
+#include "platform/render/Content.h"
+
+#include "platform/render/Text.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace render {
+
+namespace {
+
+bool hasBackground(const ui::View& view) {
+    const auto& bg = view.backgroundColor();
+    return bg && bg->a > 0;
+}
+
+const ui::ImageView* imageViewWithImage(const ui::View& view) {
+    auto* iv = dynamic_cast<const ui::ImageView*>(&view);
+    return iv && iv->image() ? iv : nullptr;
+}
+
+const ui::Label* labelWithText(const ui::View& view) {
+    auto* label = dynamic_cast<const ui::Label*>(&view);
+    return label && !label->text().empty() ? label : nullptr;
+}
+
+// Draws `image` scaled into `rect` with bilinear filtering.
+void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
+    if (rect.isEmpty()) return;
+    cairo_surface_t* surface = const_cast<ui::Image&>(image).makeSurface();
+    cairo_save(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+bool hasContent(const ui::View& view) {
+    return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view);
+}
+
+void boundsPath(cairo_t* cr, const ui::Rect& b, double cornerRadius) {
+    double r = std::clamp(cornerRadius, 0.0, std::min(b.width(), b.height()) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr, b.minX(), b.minY(), b.width(), b.height());
+        return;
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, b.maxX() - r, b.minY() + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, b.maxX() - r, b.maxY() - r, r, 0, M_PI / 2);
+    cairo_arc(cr, b.minX() + r, b.maxY() - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, b.minX() + r, b.minY() + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void paintContent(cairo_t* cr, const ui::View& view, const ui::Rect& bounds) {
+    if (hasBackground(view)) {
+        const ui::Color& c = *view.backgroundColor();
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        boundsPath(cr, bounds, view.layer().cornerRadius());
+        cairo_fill(cr);
+    }
+    if (const auto& contents = view.layer().contents()) paintImage(cr, *contents, bounds);
+    if (auto* iv = imageViewWithImage(view)) {
+        // Content is rasterised within the bounds: aspect-fill and centre overflow is cut there.
+        cairo_save(cr);
+        cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
+        cairo_clip(cr);
+        paintImage(cr, *iv->image(), iv->imageRect());
+        cairo_restore(cr);
+    }
+    if (auto* label = labelWithText(view)) drawLabelText(cr, *label);
+}
+
+}  // namespace render

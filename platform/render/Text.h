@@ -1,0 +1,24 @@
+// Text with pango: fonts by the host's names through fontconfig's
+// substitutes, at 72 dpi so one font point is one point of the layer.
+#pragma once
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Label.h"
+
+#include <cairo.h>
+#include <string>
+
+namespace render {
+
+// The size of one line of text, in points.
+ui::Size measureText(const std::string& text, const std::string& fontName, double fontSize);
+
+// Draws the label's displayed lines into `cr` (user space = the label's
+// bounds coordinates in points), vertically centred, aligned and clipped to
+// the bounds, ending lines that do not fit with an ellipsis.
+void drawLabelText(cairo_t* cr, const ui::Label& label);
+
+// Makes ui::Label measure with measureText (done when this library loads).
+void installTextMeasurer();
+
+}  // namespace render

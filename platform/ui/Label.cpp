@@ -1,0 +1,64 @@
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace ui {
+
+namespace {
+
+std::size_t codePoints(const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+Size estimate(const std::string& text, const std::string&, double fontSize) {
+    return {0.6 * fontSize * double(codePoints(text)), 1.2 * fontSize};
+}
+
+TextMeasurer& measurer() {
+    static TextMeasurer current = estimate;
+    return current;
+}
+
+}  // namespace
+
+void setTextMeasurer(TextMeasurer m) { measurer() = m ? std::move(m) : TextMeasurer(estimate); }
+
+Size measureText(const std::string& text, const std::string& fontName, double fontSize) {
+    return measurer()(text, fontName, fontSize);
+}
+
+std::vector<std::string> Label::displayedLines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(text_);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (numberOfLines_ > 0 && lines.size() > std::size_t(numberOfLines_)) lines.resize(numberOfLines_);
+    return lines;
+}
+
+namespace {
+double widestLine(const std::vector<std::string>& lines, const std::string& font, double size) {
+    double widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, measureText(line, font, size).width);
+    return widest;
+}
+}  // namespace
+
+double Label::displayedFontSize() const {
+    const double width = bounds().size.width;
+    if (!adjustsFontSize_ || width <= 0) return fontSize_;
+    const double natural = widestLine(displayedLines(), fontName_, fontSize_);
+    if (natural <= width) return fontSize_;
+    // Text width grows in proportion to the point size.
+    return std::max(fontSize_ * width / natural, fontSize_ * minimumScaleFactor_);
+}
+
+Size Label::sizeThatFits(Size) const {
+    const auto lines = displayedLines();
+    if (lines.empty()) return {};
+    double height = 0;
+    for (const auto& line : lines) height += measureText(line, fontName_, fontSize_).height;
+    return {widestLine(lines, fontName_, fontSize_), height};
+}
+
+}  // namespace ui

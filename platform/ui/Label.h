@@ -1,0 +1,64 @@
+// A single- or multi-line text view. Text size comes from a pluggable
+// measurer (the compositor installs one backed by real fonts).
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+enum class TextAlignment { left, center, right };
+
+// The size of a text drawn on one line in a font at a point size.
+using TextMeasurer = std::function<Size(const std::string& text, const std::string& fontName, double fontSize)>;
+// Installs the process's measurer; an empty function restores the default,
+// which estimates 0.6 em per character and 1.2 em of line height.
+void setTextMeasurer(TextMeasurer measurer);
+Size measureText(const std::string& text, const std::string& fontName, double fontSize);
+
+class Label : public View {
+public:
+    using Ptr = std::shared_ptr<Label>;
+    explicit Label(Rect frame = {}) : View(frame) { setUserInteractionEnabled(false); }
+    static Ptr make(Rect frame = {}) { return std::make_shared<Label>(frame); }
+    const char* className() const override { return "UILabel"; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t) { text_ = std::move(t); }
+    const std::string& fontName() const { return fontName_; }
+    void setFontName(std::string f) { fontName_ = std::move(f); }
+    double fontSize() const { return fontSize_; }
+    void setFontSize(double s) { fontSize_ = s; }
+    TextAlignment textAlignment() const { return alignment_; }
+    void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    const Color& textColor() const { return textColor_; }
+    void setTextColor(const Color& c) { textColor_ = c; }
+    bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
+    void setAdjustsFontSizeToFitWidth(bool a) { adjustsFontSize_ = a; }
+    double minimumScaleFactor() const { return minimumScaleFactor_; }
+    void setMinimumScaleFactor(double f) { minimumScaleFactor_ = f; }
+    // 0 means as many lines as needed; lines break at '\n'.
+    int numberOfLines() const { return numberOfLines_; }
+    void setNumberOfLines(int n) { numberOfLines_ = n; }
+
+    // The point size the text is drawn at: the font size, shrunk (not below
+    // minimumScaleFactor of it) to fit the width when adjustsFontSizeToFitWidth.
+    double displayedFontSize() const;
+    // The lines that are drawn (at most numberOfLines when it is not 0).
+    std::vector<std::string> displayedLines() const;
+    Size sizeThatFits(Size size) const override;
+
+private:
+    std::string text_;
+    std::string fontName_ = "HelveticaNeue";
+    double fontSize_ = 17.0;
+    TextAlignment alignment_ = TextAlignment::left;
+    Color textColor_ = Color::black();
+    bool adjustsFontSize_ = false;
+    double minimumScaleFactor_ = 0.0;
+    int numberOfLines_ = 1;
+};
+
+}  // namespace ui

@@ -1,0 +1,233 @@
+#include "contract/DockValues.h"
+#include "contract/SettingsKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using contract::DockValue;
+using contract::Orientation;
+using foundation::PlistArray;
+using foundation::PlistDict;
+using foundation::PlistValue;
+
+PlistArray texts(std::initializer_list<const char*> items) {
+    PlistArray list;
+    for (const char* item : items) list.emplace_back(item);
+    return list;
+}
+
+const PlistArray kPhoneList =
+    texts({"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari", "com.apple.Music"});
+
+// Runs each test on a phone unless the test says otherwise.
+class SettingsKeys : public testing::Test {
+protected:
+    void SetUp() override { foundation::deviceFacts() = foundation::DeviceFacts{}; }
+    void TearDown() override { foundation::deviceFacts() = foundation::DeviceFacts{}; }
+};
+
+struct DeviceCase {
+    const char* name;
+    foundation::DeviceFacts facts;
+    PlistArray expected;
+};
+
+class DeviceList : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(DeviceList, DependsOnTheDeviceKind) {
+    std::vector<std::string> expected;
+    for (const auto& app : GetParam().expected) expected.push_back(*app.string());
+    EXPECT_EQ(contract::defaultEnabledApps(GetParam().facts), expected);
+}
+
+foundation::DeviceFacts facts(const char* model, std::optional<foundation::InterfaceIdiom> idiom) {
+    foundation::DeviceFacts f;
+    f.model = model;
+    f.idiom = idiom;
+    return f;
+}
+
+using foundation::InterfaceIdiom;
+const PlistArray kPodList =
+    texts({"com.apple.MobileSMS", "com.apple.mobilemail", "com.apple.mobilesafari", "com.apple.Music"});
+const PlistArray kPadList =
+    texts({"com.apple.mobilesafari", "com.apple.mobilemail", "com.apple.videos", "com.apple.Music"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DeviceList,
+    testing::Values(DeviceCase{"phone", facts("iPhone", InterfaceIdiom::Phone), kPhoneList},
+                    DeviceCase{"pad", facts("iPad", InterfaceIdiom::Pad), kPadList},
+                    DeviceCase{"podTouch", facts("iPod touch", InterfaceIdiom::Phone), kPodList},
+                    DeviceCase{"podModelWinsOverPadIdiom", facts("iPod touch", InterfaceIdiom::Pad), kPodList},
+                    DeviceCase{"modelMustMatchExactly", facts("iPod Touch", InterfaceIdiom::Phone), kPhoneList},
+                    DeviceCase{"noIdiom", facts("iPad", std::nullopt), kPhoneList}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsKeys, ResetWritesTheResetColumnWithItsStoredTypes) {
+    foundation::deviceFacts().idiom = InterfaceIdiom::Pad;
+    const PlistDict expected{
+        {"kListValue", PlistValue("3")},
+        {"enabledApps", PlistValue(kPadList)},
+        {"favApps", PlistValue(PlistArray{})},
+        {"enabledLongHold", PlistValue(PlistArray{})},
+        {"badgeAllApps", PlistValue(false)},
+        {"isGlowBGOn", PlistValue(false)},
+        {"GlowColor", PlistValue("rgba:0.000000:0.000000:0.000000:1.000000:0")},
+        {"removeLabels", PlistValue(false)},
+        {"removeBadges", PlistValue(false)},
+        {"removeActionLabel", PlistValue(false)},
+        {"scrollAnimation", PlistValue("0")},
+        {"dockRadius-portrait", PlistValue(300.0)},
+        {"dockRadius-landscape", PlistValue(300.0)},
+        {"iconScale-portrait", PlistValue(1)},
+        {"iconScale-landscape", PlistValue(1)},
+        {"iconSpacing-portrait", PlistValue(1.2000000476837158)},
+        {"iconSpacing-landscape", PlistValue(double(1.4f))},
+        {"tilt-portrait", PlistValue(0.8999999761581421)},
+        {"tilt-landscape", PlistValue(0.8999999761581421)},
+        {"maxVisIcons-portrait", PlistValue(8)},
+        {"maxVisIcons-landscape", PlistValue(8)},
+    };
+    EXPECT_EQ(contract::resetChanges(), expected);
+}
+
+TEST_F(SettingsKeys, FirstRunSeedsOnlyTheDeviceListAndTheCarouselType) {
+    EXPECT_EQ(contract::firstRunSettings(),
+              (PlistDict{{"enabledApps", PlistValue(kPhoneList)}, {"kListValue", PlistValue("3")}}));
+}
+
+TEST_F(SettingsKeys, EveryDifferentiatedKeyExistsOncePerOrientation) {
+    std::set<std::string> keys;
+    for (const auto& entry : contract::settingsKeys()) EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
+    for (std::string_view base : contract::kDifferentiatedKeys) {
+        for (Orientation o : {Orientation::Portrait, Orientation::Landscape}) {
+            const auto* entry = contract::keyDescriptor(contract::orientedKey(base, o));
+            ASSERT_NE(entry, nullptr) << base;
+            EXPECT_EQ(entry->baseKey, base);
+            EXPECT_EQ(entry->orientation, o);
+        }
+    }
+    EXPECT_EQ(contract::orientedKey("tilt", Orientation::Landscape), "tilt-landscape");
+    EXPECT_EQ(contract::keyDescriptor("tilt"), nullptr);
+    EXPECT_EQ(contract::keyDescriptor("somethingElse"), nullptr);
+}
+
+TEST_F(SettingsKeys, PageDefaultsOfTheDifferentiatedKeysFollowTheOrientation) {
+    auto page = [](const char* base, Orientation o) {
+        return contract::keyDescriptor(contract::orientedKey(base, o))->page.resolve();
+    };
+    EXPECT_EQ(page("iconSpacing", Orientation::Portrait), PlistValue(1.2000000476837158));
+    EXPECT_EQ(page("iconSpacing", Orientation::Landscape), PlistValue(double(1.4f)));
+    EXPECT_EQ(page("dockRadius", Orientation::Landscape), PlistValue(300.0));
+    EXPECT_EQ(page("iconScale", Orientation::Portrait), PlistValue(1));
+    EXPECT_EQ(page("maxVisIcons", Orientation::Portrait), PlistValue(8));
+    EXPECT_EQ(page("tilt", Orientation::Landscape), PlistValue(double(0.9f)));
+}
+
+TEST_F(SettingsKeys, EditOrientationComesFromTheStoredCode) {
+    const struct {
+        std::optional<PlistDict> settings;
+        Orientation expected;
+    } cases[] = {
+        {std::nullopt, Orientation::Portrait},
+        {PlistDict{}, Orientation::Portrait},
+        {PlistDict{{"currentEditOrientation", PlistValue(0)}}, Orientation::Portrait},
+        {PlistDict{{"currentEditOrientation", PlistValue(1)}}, Orientation::Landscape},
+        {PlistDict{{"currentEditOrientation", PlistValue(2)}}, Orientation::Landscape},
+        {PlistDict{{"currentEditOrientation", PlistValue(" 1")}}, Orientation::Landscape},
+        {PlistDict{{"currentEditOrientation", PlistValue(PlistArray{PlistValue(1)})}}, Orientation::Portrait},
+    };
+    for (const auto& c : cases) EXPECT_EQ(contract::editOrientation(c.settings), c.expected);
+}
+
+// What the dock uses for each key, by the state of the file.
+class DockValues : public SettingsKeys {
+protected:
+    DockValue value(const char* key, const std::optional<PlistDict>& settings) {
+        const auto* entry = contract::keyDescriptor(key);
+        EXPECT_NE(entry, nullptr) << key;
+        return entry ? contract::dockValue(*entry, settings) : DockValue{};
+    }
+};
+
+TEST_F(DockValues, WithoutAFileTheNoFileColumnApplies) {
+    const std::optional<PlistDict> noFile;
+    const std::pair<const char*, DockValue> expected[] = {
+        {"kListValue", std::int64_t(3)},
+        {"dockRadius-portrait", 96.0},
+        {"dockRadius-landscape", 96.0},
+        {"iconScale-landscape", 1.0},
+        {"iconSpacing-portrait", 1.2000000476837158},
+        {"iconSpacing-landscape", double(1.4f)},
+        {"maxVisIcons-portrait", std::int64_t(8)},
+        {"wraps", true},
+        {"bouncing", false},
+        {"countDependant", true},
+        {"decelerationRate", 0.8500000238418579},
+        {"perspective", double(-0.002f)},
+        {"scrollSpeed", 1.0},
+        {"scrollAnimation", std::int64_t(0)},
+        {"removeLabels", false},
+        {"isGlowBGOn", false},
+        {"enabledApps", PlistArray{}},
+        {"GlowColor", std::monostate{}},
+        {"returnToIcon", std::monostate{}},
+        {"currentEditOrientation", std::monostate{}},
+    };
+    for (const auto& [key, v] : expected) EXPECT_EQ(value(key, noFile), v) << key;
+}
+
+TEST_F(DockValues, AFileWithOnlyTheFirstRunKeysDiffersOnlyInTheRadius) {
+    const std::optional<PlistDict> seeded = contract::firstRunSettings();
+    for (const auto& entry : contract::settingsKeys()) {
+        const DockValue withFile = contract::dockValue(entry, seeded);
+        const DockValue withoutFile = contract::dockValue(entry, std::nullopt);
+        if (entry.baseKey == "dockRadius") {
+            EXPECT_EQ(withFile, DockValue(5.0)) << entry.key;
+        } else if (entry.key == "enabledApps") {
+            EXPECT_EQ(withFile, DockValue(kPhoneList));
+        } else if (entry.key == "GlowColor") {
+            EXPECT_EQ(withFile, DockValue(contract::Color::opaqueBlack()));
+        } else {
+            EXPECT_EQ(withFile, withoutFile) << entry.key;
+        }
+    }
+}
+
+TEST_F(DockValues, StoredValuesConvertAndWrongTypesFallBack) {
+    const struct {
+        const char* key;
+        PlistValue stored;
+        DockValue expected;
+    } cases[] = {
+        {"kListValue", PlistValue(5), std::int64_t(5)},
+        {"kListValue", PlistValue("7"), std::int64_t(7)},
+        {"kListValue", PlistValue("wheel"), std::int64_t(0)},
+        {"maxVisIcons-landscape", PlistValue("12"), std::int64_t(12)},
+        {"maxVisIcons-landscape", PlistValue(9.0), std::int64_t(9)},
+        {"maxVisIcons-landscape", PlistValue(PlistArray{PlistValue(12)}), std::int64_t(8)},
+        {"perspective", PlistValue(0.01), double(-0.01f)},
+        {"decelerationRate", PlistValue("0.5"), 0.5},
+        {"tilt-portrait", PlistValue(0.1), double(0.1f)},
+        {"wraps", PlistValue("no"), false},
+        {"bouncing", PlistValue(1), true},
+        {"countDependant", PlistValue(PlistDict{}), true},
+        {"returnToIcon", PlistValue("com.apple.Music"), std::string("com.apple.Music")},
+        {"returnToIcon", PlistValue(3), std::monostate{}},
+        {"favApps", PlistValue("com.apple.Music"), PlistArray{}},
+        {"enabledLongHold", PlistValue(PlistArray{PlistValue(0), PlistValue(2)}),
+         PlistArray{PlistValue(0), PlistValue(2)}},
+        {"GlowColor", PlistValue("rgba:0:1:0:1:0"), contract::Color::rgb(0, 1, 0, 1)},
+        {"GlowColor", PlistValue("rgba:0:1:0:1"), contract::Color::opaqueBlack()},
+        {"GlowColor", PlistValue(7), contract::Color::opaqueBlack()},
+    };
+    for (const auto& c : cases) {
+        const PlistDict settings{{c.key, c.stored}, {"unrelated", PlistValue("x")}};
+        EXPECT_EQ(value(c.key, settings), c.expected) << c.key;
+    }
+}
+
+}  // namespace
