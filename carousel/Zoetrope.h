@@ -284,11 +284,13 @@ private:
     // and distance from the current item along the scroll axis.
     struct DepthKey {
         ui::View* container;
+        std::int64_t index;
         double depth;
         double distanceFromCurrent;
     };
 
     void setUp();
+    void updateBaseTransform();
     void applyTypeDefaults();
     void unloadViewAtIndex(std::int64_t index);
     void closeGapAndRelayout(std::int64_t index);
@@ -350,6 +352,9 @@ private:
     double toggleTime_ = 0;
     ui::Size contentOffset_;
     ui::Size viewpointOffset_;
+    // Every item transform starts from this; it changes only with the
+    // perspective and the viewpoint.
+    ui::Transform3D baseTransform_;
 
     std::shared_ptr<ui::PanGestureRecognizer> pan_;
     std::shared_ptr<ui::TapGestureRecognizer> tap_;

@@ -19,12 +19,6 @@ std::string_view notificationName(ChangeGroup group) {
     return {};
 }
 
-std::optional<ChangeGroup> groupForNotificationName(std::string_view name) {
-    for (ChangeGroup group : kImportNotificationOrder)
-        if (notificationName(group) == name) return group;
-    return std::nullopt;
-}
-
 std::optional<ChangeGroup> groupOfKey(std::string_view storedKey) {
     const KeyDescriptor* entry = keyDescriptor(storedKey);
     return entry ? entry->group : std::nullopt;

@@ -15,8 +15,6 @@ namespace contract {
 enum class ChangeGroup { Carousel, Label, Apps, Badge, Color, Dock };
 
 std::string_view notificationName(ChangeGroup group);
-// The group a delivered name stands for, or nothing for any other name.
-std::optional<ChangeGroup> groupForNotificationName(std::string_view name);
 
 // The group that covers a stored key (per-orientation keys with their suffix),
 // or nothing for keys that no notification announces.

@@ -61,7 +61,6 @@ public:
     TableValue(double number) : TableValue(foundation::PlistValue(number)) {}
     static TableValue deviceList();
 
-    bool isSet() const { return kind_ != Kind::None; }
     // The value now; the device list is resolved from foundation::deviceFacts().
     std::optional<foundation::PlistValue> resolve() const;
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -299,6 +300,15 @@ ParsedLine parseCommandLine(std::string_view line) {
     } catch (const BadLine& bad) {
         return {std::nullopt, bad.message};
     }
+}
+
+const char* commandName(const Command& c) {
+    static constexpr const char* names[] = {
+        "boot",   "respring", "layout",          "rotate", "tap",           "tap",    "drag",   "hold",
+        "launch", "exit",     "badge",           "uninstall", "write",      "delete", "remove-settings",
+        "remove-marker", "post", "advance",       "alert",  "memory-warning", "device", "device", "device", "dump"};
+    static_assert(std::size(names) == std::variant_size_v<Command>);
+    return names[c.index()];
 }
 
 bool needsHomeScreen(const Command& c) {

@@ -61,6 +61,8 @@ struct ParsedLine {
 // the rest of the line, inner blanks kept.
 ParsedLine parseCommandLine(std::string_view line);
 
+// The command's word as scripts spell it ("tap", "remove-marker", "device").
+const char* commandName(const Command& command);
 // Commands the home screen must be running for.
 bool needsHomeScreen(const Command& command);
 // Commands kept by the supervisor: boot, respring and the device facts.

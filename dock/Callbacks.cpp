@@ -3,11 +3,8 @@
 #include "contract/ChangeNotifications.h"
 #include "dock/DockSettings.h"
 #include "dock/Orrery.h"
-#include "platform/foundation/Notifications.h"
-
-#include "contract/DockValues.h"
-#include "contract/SettingsKeys.h"
 #include "contract/ValueConversion.h"
+#include "platform/foundation/Notifications.h"
 
 namespace dock {
 

@@ -153,6 +153,14 @@ Json metrics(const DockMetrics& m) {
         .set("anim", m.anim);
 }
 
+// The answer to every option, with -1 passed as the engine's default.
+Json optionAnswers(Orrery& orrery) {
+    Json answers = Json::array();
+    for (std::int64_t option = ZoetropeOptionWrapping; option <= ZoetropeOptionFadeFloor; ++option)
+        answers.push(orrery.valueForOption(*orrery.carousel(), static_cast<ZoetropeOption>(option), -1.0));
+    return answers;
+}
+
 Json dockState(Orrery& orrery) {
     const Carousel& carousel = *orrery.carousel();
     Json dock = Json::object();
@@ -180,7 +188,10 @@ Json dockState(Orrery& orrery) {
         .set("springBoard", orrery.springBoard() != nullptr)
         .set("currentOrientation", orrery.currentOrientation())
         .set("iconCache", static_cast<std::int64_t>(IconFinder::sharedInstance().cachedIdentifierCount()));
-    for (auto& [key, value] : std::get<Json::Object>(metrics(orrery.metrics()).storage())) dock.set(key, value);
+    const Json cached = metrics(orrery.metrics());
+    for (const auto& [key, value] : std::get<Json::Object>(cached.storage())) dock.set(key, value);
+    dock.set("optionAnswers", optionAnswers(orrery));
+    dock.set("carouselAnimations", animations(carousel.layer()));
     dock.set("loaded", loadedItems(orrery));
     return dock;
 }

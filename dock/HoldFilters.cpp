@@ -28,7 +28,7 @@ void Orrery::reloadItemsWithHoldSection(std::optional<std::int64_t> code) {
     std::int64_t requested = code.value_or(0);
     if (requested > kLastHoldAction) requested = 0;
     if (requested == currentLongHold_.value_or(0)) {
-        carousel_->reloadData();
+        reloadCarousel();
         return;
     }
     if (requested >= 0) {
@@ -37,7 +37,7 @@ void Orrery::reloadItemsWithHoldSection(std::optional<std::int64_t> code) {
     }
     carousel_->scrollToItemAtIndex(0, false);
     currentLongHold_ = requested;
-    carousel_->reloadData();
+    reloadCarousel();
 }
 
 std::shared_ptr<IdentifierList> Orrery::itemsForHoldAction(std::int64_t code) {
@@ -116,7 +116,7 @@ void Orrery::badgeChanged(const runtime::ObjectPtr& application, std::int64_t ba
     const std::string identifier = host::applicationIdentifier(application);
     std::erase(*items_, identifier);
     if (badge > 0) items_->insert(items_->begin(), identifier);
-    carousel_->reloadData();
+    reloadCarousel();
 }
 
 void Orrery::runningApplicationsChanged() {

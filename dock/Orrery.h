@@ -74,13 +74,13 @@ private:
     ~Orrery() override = default;
     void initCarousel();
     void setFramesTo(const ui::Rect& frame);
+    void reloadCarousel();
+    void layOutCarousel();
     std::shared_ptr<IdentifierList> itemsForHoldAction(std::int64_t code);
     std::shared_ptr<IdentifierList> badgedApplications(bool followedByEnabled);
     std::int64_t nextHoldAction() const;
     void slideToHoldAction(std::int64_t next);
-    ui::View::Ptr iconItemView(const std::string& identifier);
     ui::View::Ptr fallbackItemView();
-    void playScrollAnimation(ui::View& view);
 
     std::shared_ptr<Carousel> carousel_;
     std::shared_ptr<IdentifierList> items_;

@@ -20,6 +20,7 @@ std::optional<std::filesystem::path> hostPath(std::string_view devicePath);
 
 bool deviceFileExists(std::string_view devicePath);
 // Creates an empty file (and its missing parent folders); false on failure.
+// An existing file is left as it is.
 bool createEmptyDeviceFile(std::string_view devicePath);
 // The whole content, or nothing when missing or unreadable.
 std::optional<std::string> readDeviceFile(std::string_view devicePath);
@@ -28,6 +29,7 @@ std::optional<std::string> readDeviceFile(std::string_view devicePath);
 // partial one; on failure the old file stays as it was. Creates missing parent
 // folders.
 bool replaceDeviceFile(std::string_view devicePath, std::string_view contents);
+// True when a file was removed; false when there was none or it could not be.
 bool removeDeviceFile(std::string_view devicePath);
 
 }  // namespace foundation

@@ -27,7 +27,8 @@ public:
 
 NotificationCenter& localNotificationCenter();
 
-// The system-wide centre. First use connects to the session bus.
+// The system-wide centre. First use connects to the session bus. With the
+// bus, a post made off the main thread is handed to the main loop first.
 NotificationCenter& systemNotificationCenter();
 // Tests: use a fresh in-process backend instead of the bus (delivers
 // synchronously inside post()). Call before the first use, or to reset.

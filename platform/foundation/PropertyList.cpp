@@ -1,10 +1,13 @@
 #include "platform/foundation/PropertyList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <plist/plist.h>
 
@@ -12,7 +15,7 @@ namespace foundation {
 
 namespace {
 
-// ---- Depth bounds checked before libplist sees the input -------------------
+// ---- Checks made before libplist sees the input ----------------------------
 // libplist parses, serialises and frees recursively, so input nested too deep
 // would overflow its stack. Depth counts containers: a root dictionary is 1.
 
@@ -37,15 +40,31 @@ bool containerTagAt(std::string_view text, std::size_t at) {
     return false;
 }
 
-bool selfClosing(std::string_view text, std::size_t tagStart) {
-    std::size_t close = text.find('>', tagStart);
-    return close != std::string_view::npos && close > 0 && text[close - 1] == '/';
-}
+// Finds the '>' that ends each tag, remembering the last one found so that a
+// text with few '>' is still scanned in linear time.
+class TagEnds {
+public:
+    explicit TagEnds(std::string_view text) : text_(text) {}
+
+    bool selfClosing(std::size_t tagStart) {
+        if (end_ == std::string_view::npos || end_ < tagStart) end_ = text_.find('>', tagStart);
+        if (end_ == std::string_view::npos) {
+            end_ = text_.size();  // no further '>' anywhere: nothing closes itself
+            return false;
+        }
+        return end_ < text_.size() && text_[end_ - 1] == '/';
+    }
+
+private:
+    std::string_view text_;
+    std::size_t end_ = std::string_view::npos;
+};
 
 // An upper bound of the container nesting of XML text, whether or not the
 // parser honours comments and character data: opening tags count everywhere,
 // closing tags only outside comments and CDATA sections.
 bool xmlDepthWithinLimit(std::string_view text) {
+    TagEnds tagEnds(text);
     int depth = 0;
     bool inSkipped = false;
     std::string_view skippedEnd;
@@ -60,22 +79,30 @@ bool xmlDepthWithinLimit(std::string_view text) {
             if (depth > 0) --depth;
             continue;
         }
-        if (text[i] == '<' && containerTagAt(text, i + 1) && !selfClosing(text, i) && ++depth > kMaxPlistDepth)
+        if (text[i] == '<' && containerTagAt(text, i + 1) && !tagEnds.selfClosing(i) && ++depth > kMaxPlistDepth)
             return false;
     }
     return true;
 }
 
-// Reads just enough of a binary property list (trailer, offset table, the
-// markers and references of containers) to bound its nesting. Anything that
-// does not hold together is refused here rather than handed on.
-class BinaryDepthCheck {
-public:
-    explicit BinaryDepthCheck(std::string_view bytes) : bytes_(bytes) {}
+// XML forbids NUL characters, and libplist would keep one inside a text and
+// then abort on an assertion when the text is read.
+bool xmlFitsLimits(std::string_view text) {
+    return text.find('\0') == std::string_view::npos && xmlDepthWithinLimit(text);
+}
 
-    bool withinLimit() {
+// Reads just enough of a binary property list (trailer, offset table, the
+// markers and references of containers) to bound its nesting and the number
+// of values it expands to. Anything that does not hold together is refused
+// here rather than handed on.
+class BinaryPrecheck {
+public:
+    explicit BinaryPrecheck(std::string_view bytes) : bytes_(bytes) {}
+
+    bool fitsLimits() {
         if (!readTrailer()) return false;
         state_.assign(std::size_t(objectCount_), kUnvisited);
+        values_.assign(std::size_t(objectCount_), 0);
         return walkFrom(topObject_);
     }
 
@@ -89,12 +116,14 @@ private:
         std::uint64_t refCount;
         std::uint64_t next;
         int deepestChild;
+        std::uint64_t values;  // this container and everything below it
     };
 
     std::string_view bytes_;
     unsigned offsetSize_ = 0, refSize_ = 0;
     std::uint64_t objectCount_ = 0, topObject_ = 0, tableAt_ = 0;
     std::vector<std::uint8_t> state_;
+    std::vector<std::uint32_t> values_;  // expanded value count of each finished object
 
     bool readNumber(std::uint64_t at, unsigned size, std::uint64_t& value) const {
         if (size == 0 || size > 8 || at > bytes_.size() || bytes_.size() - at < size) return false;
@@ -117,63 +146,95 @@ private:
         return objectCount_ <= (at - tableAt_) / offsetSize_;
     }
 
-    // For a container object, where its references start and how many there
-    // are (a dictionary lists its keys, then its values); false when malformed.
-    bool containerRefs(std::uint64_t object, bool& isContainer, std::uint64_t& refsAt, std::uint64_t& refCount) const {
+    // The length that follows a marker: its low nibble, or an integer object
+    // right after it when the nibble is 0xF. `contentAt` is where the content starts.
+    bool readLength(std::uint64_t markerAt, std::uint64_t& length, std::uint64_t& contentAt) const {
+        length = static_cast<unsigned char>(bytes_[markerAt]) & 0x0F;
+        contentAt = markerAt + 1;
+        if (length != 0x0F) return true;
+        if (contentAt >= bytes_.size()) return false;
+        unsigned char lengthMarker = static_cast<unsigned char>(bytes_[contentAt]);
+        if ((lengthMarker >> 4) != 0x1 || (lengthMarker & 0x0F) > 3) return false;
+        unsigned size = 1u << (lengthMarker & 0x0F);
+        if (!readNumber(contentAt + 1, size, length)) return false;
+        contentAt += 1 + size;
+        return true;
+    }
+
+    // A NUL inside a text makes libplist abort on an assertion when the text is
+    // read back, and XML cannot carry it either.
+    bool textHoldsNul(std::uint64_t at, std::uint64_t units, unsigned unitSize) const {
+        for (std::uint64_t k = 0; k < units; ++k) {
+            bool zero = true;
+            for (unsigned b = 0; b < unitSize; ++b) zero = zero && bytes_[at + k * unitSize + b] == '\0';
+            if (zero) return true;
+        }
+        return false;
+    }
+
+    // Whether an object is a container and, if so, where its references start
+    // and how many there are (a dictionary lists its keys, then its values);
+    // false when malformed.
+    bool inspect(std::uint64_t object, bool& isContainer, std::uint64_t& refsAt, std::uint64_t& refCount) const {
         std::uint64_t at;
         if (!readNumber(tableAt_ + object * offsetSize_, offsetSize_, at)) return false;
         if (at < kBinaryMagic.size() || at >= tableAt_) return false;
-        unsigned char marker = static_cast<unsigned char>(bytes_[at]);
-        unsigned kind = marker >> 4;
+        unsigned kind = static_cast<unsigned char>(bytes_[at]) >> 4;
         isContainer = kind == 0xA || kind == 0xC || kind == 0xD;
-        if (!isContainer) return true;
-        std::uint64_t count = marker & 0x0F;
-        refsAt = at + 1;
-        if (count == 0x0F) {
-            if (refsAt >= bytes_.size()) return false;
-            unsigned char countMarker = static_cast<unsigned char>(bytes_[refsAt]);
-            if ((countMarker >> 4) != 0x1 || (countMarker & 0x0F) > 3) return false;
-            unsigned size = 1u << (countMarker & 0x0F);
-            if (!readNumber(refsAt + 1, size, count)) return false;
-            refsAt += 1 + size;
+        bool isText = kind == 0x5 || kind == 0x6;
+        if (!isContainer && !isText) return true;
+        std::uint64_t length, contentAt;
+        if (!readLength(at, length, contentAt) || contentAt > bytes_.size()) return false;
+        std::uint64_t room = bytes_.size() - contentAt;
+        if (isText) {
+            unsigned unitSize = kind == 0x5 ? 1 : 2;
+            return length <= room / unitSize && !textHoldsNul(contentAt, length, unitSize);
         }
-        refCount = kind == 0xD ? count * 2 : count;
-        if (kind == 0xD && count > std::numeric_limits<std::uint64_t>::max() / 2) return false;
-        if (refsAt > bytes_.size()) return false;
-        return refCount <= (bytes_.size() - refsAt) / refSize_;
+        if (kind == 0xD && length > std::numeric_limits<std::uint64_t>::max() / 2) return false;
+        refsAt = contentAt;
+        refCount = kind == 0xD ? length * 2 : length;
+        return refCount <= room / refSize_;
     }
 
     // Visits an object; containers are pushed, scalars finish at once.
-    bool enter(std::uint64_t object, std::vector<Frame>& stack, int& depthOfScalar) {
+    bool enter(std::uint64_t object, std::vector<Frame>& stack) {
         bool isContainer = false;
         std::uint64_t refsAt = 0, refCount = 0;
-        if (!containerRefs(object, isContainer, refsAt, refCount)) return false;
+        if (!inspect(object, isContainer, refsAt, refCount)) return false;
         if (!isContainer) {
             state_[object] = 1;
-            depthOfScalar = 0;
+            values_[object] = 1;
+            if (!stack.empty()) stack.back().values += 1;
             return true;
         }
         if (int(stack.size()) >= kMaxPlistDepth) return false;
         state_[object] = kInProgress;
-        stack.push_back({object, refsAt, refCount, 0, 0});
-        depthOfScalar = -1;
+        stack.push_back({object, refsAt, refCount, 0, 0, 1});
         return true;
+    }
+
+    // Folds a finished child into its parent; false once the expansion is too large.
+    static bool addChild(Frame& parent, int childDepth, std::uint64_t childValues) {
+        parent.deepestChild = std::max(parent.deepestChild, childDepth);
+        parent.values += childValues;
+        return parent.values <= kMaxPlistValues;
     }
 
     // Depth-first, remembering each finished object's depth, so shared
     // sub-trees are walked once; a reference back into the current path is a cycle.
     bool walkFrom(std::uint64_t top) {
         std::vector<Frame> stack;
-        int scalar;
-        if (!enter(top, stack, scalar)) return false;
+        if (!enter(top, stack)) return false;
         while (!stack.empty()) {
             Frame& frame = stack.back();
             if (frame.next == frame.refCount) {
                 int depth = frame.deepestChild + 1;
-                if (depth > kMaxPlistDepth) return false;
+                if (depth > kMaxPlistDepth || frame.values > kMaxPlistValues) return false;
                 state_[frame.object] = std::uint8_t(depth + 1);
+                values_[frame.object] = std::uint32_t(frame.values);
+                std::uint64_t values = frame.values;
                 stack.pop_back();
-                if (!stack.empty()) stack.back().deepestChild = std::max(stack.back().deepestChild, depth);
+                if (!stack.empty() && !addChild(stack.back(), depth, values)) return false;
                 continue;
             }
             std::uint64_t child;
@@ -183,10 +244,10 @@ private:
             std::uint8_t seen = state_[child];
             if (seen == kInProgress) return false;
             if (seen != kUnvisited) {
-                frame.deepestChild = std::max(frame.deepestChild, int(seen) - 1);
+                if (!addChild(frame, int(seen) - 1, values_[child])) return false;
                 continue;
             }
-            if (!enter(child, stack, scalar)) return false;
+            if (!enter(child, stack)) return false;
         }
         return true;
     }
@@ -258,11 +319,11 @@ std::optional<PlistValue> scalarFromNode(plist_t node) {
             return PlistValue(d);
         }
         case PLIST_STRING: {
-            char* raw = nullptr;
-            plist_get_string_val(node, &raw);
-            MallocPtr<char> text(raw);
-            if (!text) return std::nullopt;
-            return PlistValue(std::string(text.get()));
+            // The copying getter asserts on an embedded NUL; the pointer lets us refuse it.
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(node, &length);
+            if (!text || std::memchr(text, '\0', length)) return std::nullopt;
+            return PlistValue(std::string(text, length));
         }
         case PLIST_DATA: {
             char* raw = nullptr;
@@ -283,11 +344,12 @@ std::optional<PlistValue> scalarFromNode(plist_t node) {
     }
 }
 
+// `depth` is the nesting a container at this place would have.
 std::optional<PlistValue> fromNode(plist_t node, int depth) {
-    if (!node || depth > kMaxPlistDepth) return std::nullopt;
+    if (!node) return std::nullopt;
     switch (plist_get_node_type(node)) {
-        case PLIST_ARRAY: return arrayFromNode(node, depth);
-        case PLIST_DICT: return dictFromNode(node, depth);
+        case PLIST_ARRAY: return depth > kMaxPlistDepth ? std::nullopt : arrayFromNode(node, depth);
+        case PLIST_DICT: return depth > kMaxPlistDepth ? std::nullopt : dictFromNode(node, depth);
         default: return scalarFromNode(node);
     }
 }
@@ -308,9 +370,14 @@ bool splitDate(double secondsSinceReference, int32_t& seconds, int32_t& micros) 
 
 NodePtr toNode(const PlistValue& value, int depth);
 
+bool hasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
 struct NodeBuilder {
     int depth;
-    NodePtr operator()(const std::string& s) const { return NodePtr(plist_new_string(s.c_str())); }
+    // libplist copies texts up to their first NUL: refuse rather than cut them short.
+    NodePtr operator()(const std::string& s) const {
+        return hasNul(s) ? nullptr : NodePtr(plist_new_string(s.c_str()));
+    }
     NodePtr operator()(std::int64_t i) const { return NodePtr(plist_new_uint(static_cast<uint64_t>(i))); }
     NodePtr operator()(double d) const { return NodePtr(plist_new_real(d)); }
     NodePtr operator()(bool b) const { return NodePtr(plist_new_bool(b ? 1 : 0)); }
@@ -337,7 +404,7 @@ struct NodeBuilder {
         NodePtr node(plist_new_dict());
         for (const auto& [key, item] : d) {
             NodePtr child = toNode(item, depth + 1);
-            if (!child) return nullptr;
+            if (!child || hasNul(key)) return nullptr;
             plist_dict_set_item(node.get(), key.c_str(), child.release());
         }
         return node;
@@ -346,12 +413,35 @@ struct NodeBuilder {
 
 NodePtr toNode(const PlistValue& value, int depth) { return std::visit(NodeBuilder{depth}, value.storage()); }
 
+// libplist formats and scans reals through the C library, so under a
+// comma-decimal process locale 1.2 would be written as "1,2" and read back as
+// 1. Property lists always use ".": the calling thread uses the "C" locale
+// around the codec, leaving the process locale and other threads alone.
+class ScopedCLocale {
+public:
+    ScopedCLocale() : cLocale_(newlocale(LC_ALL_MASK, "C", locale_t(0))) {
+        if (cLocale_) previous_ = uselocale(cLocale_);
+    }
+    ~ScopedCLocale() {
+        if (!cLocale_) return;
+        uselocale(previous_);
+        freelocale(cLocale_);
+    }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+private:
+    locale_t cLocale_;
+    locale_t previous_ = locale_t(0);
+};
+
 }  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > kMaxPlistBytes) return std::nullopt;
     bool binary = startsWith(bytes, 0, kBinaryMagic);
-    if (binary ? !BinaryDepthCheck(bytes).withinLimit() : !xmlDepthWithinLimit(bytes)) return std::nullopt;
+    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return std::nullopt;
+    const ScopedCLocale cLocale;
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
     NodePtr root(raw);
@@ -374,6 +464,7 @@ std::optional<std::string> toXmlPlist(const PlistValue& value) {
     if (!root) return std::nullopt;
     char* raw = nullptr;
     uint32_t length = 0;
+    const ScopedCLocale cLocale;
     plist_to_xml(root.get(), &raw, &length);
     MallocPtr<char> xml(raw);
     if (!xml) return std::nullopt;

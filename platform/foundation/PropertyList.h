@@ -70,15 +70,21 @@ private:
 // Limits that keep outside input from exhausting the parser's stack or memory.
 inline constexpr std::size_t kMaxPlistBytes = 16 * 1024 * 1024;
 inline constexpr int kMaxPlistDepth = 64;
+// Binary lists may refer to one object many times; each reference becomes its
+// own value, so a small file could otherwise expand without bound.
+inline constexpr std::size_t kMaxPlistValues = std::size_t(1) << 21;
 
 // Any encoding libplist reads (XML, binary). Nothing for garbage, truncation,
-// over-large or over-deep input. Never crashes.
+// over-large, over-deep or over-expanding input, and for texts holding a NUL
+// character. Never crashes. XML dates carry whole seconds only.
 std::optional<PlistValue> parsePlist(std::span<const std::uint8_t> bytes);
 std::optional<PlistValue> parsePlist(std::string_view bytes);
 // The same, requiring a dictionary at the root.
 std::optional<PlistDict> parsePlistDict(std::string_view bytes);
 
-// XML property-list text. Nothing when the value nests deeper than kMaxPlistDepth.
+// XML property-list text. Nothing when the value nests deeper than
+// kMaxPlistDepth, holds a text with a NUL character, or a date whose seconds
+// do not fit 32 bits.
 std::optional<std::string> toXmlPlist(const PlistValue& value);
 
 }  // namespace foundation

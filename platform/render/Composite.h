@@ -8,11 +8,20 @@
 
 namespace render {
 
-// Draws `source` (width x height pixels) OVER `target`, source pixel
-// coordinates going to target pixel coordinates through `sourceToTarget`,
-// with its alpha scaled by `opacity` (0..1). Nothing is drawn when a corner
-// of the source lies at or behind the eye plane.
-void composite(pixman_image_t* source, int width, int height, Canvas& target, const Homography& sourceToTarget,
-               double opacity);
+// A source plane of width x height pixels whose picture covers `content`
+// (pixel coordinates); anything around it is transparent padding that only
+// serves the filtering at the edges.
+struct SourcePlane {
+    pixman_image_t* image;
+    int width, height;
+    ui::Rect content;
+};
+
+// Draws the source OVER `target`, source pixel coordinates going to target
+// pixel coordinates through `sourceToTarget`, with its alpha scaled by
+// `opacity` (0..1). Only target pixels within half a pixel of the quad of the
+// source's inner rectangle are touched. Nothing is drawn when a corner of the
+// source lies at or behind the eye plane.
+void composite(const SourcePlane& source, Canvas& target, const Homography& sourceToTarget, double opacity);
 
 }  // namespace render

@@ -42,15 +42,16 @@ bool hasDrawnChildren(const ui::View& view, double time) {
     });
 }
 
-// A single-sided layer turned away from the viewer is not drawn: its quad
-// comes out with the opposite winding.
-bool facesAway(const ui::View& view, const ui::Rect& bounds, const Homography& toTarget) {
-    if (view.layer().isDoubleSided()) return false;
+// A layer reaching to or behind the eye plane is not drawn (nothing clips it
+// at the eye). A single-sided layer turned away from the viewer is not drawn
+// either: its quad comes out with the opposite winding.
+bool isSeen(const ui::View& view, const ui::Rect& bounds, const Homography& toTarget) {
     auto q = mapCorners(toTarget, bounds);
-    if (!q) return true;
+    if (!q) return false;
+    if (view.layer().isDoubleSided()) return true;
     double area = 0;
     for (int i = 0; i < 4; ++i) area += q->at(i).x * q->at((i + 1) % 4).y - q->at((i + 1) % 4).x * q->at(i).y;
-    return area < 0;
+    return area >= 0;
 }
 
 // The part of the view's plane (bounds coordinates) that the view and its
@@ -89,14 +90,17 @@ struct Plane {
     Plane(const ui::Rect& area, double pixelsPerPoint)
         : canvas(int(std::ceil(area.width() * pixelsPerPoint)) + 2, int(std::ceil(area.height() * pixelsPerPoint)) + 2,
                  pixelsPerPoint),
+          content(1, 1, area.width() * pixelsPerPoint, area.height() * pixelsPerPoint),
           fromLocal(Homography::toPixels(area.origin, pixelsPerPoint).then(Homography::translation(1, 1))) {}
 
     void compositeInto(Canvas& target, const Homography& localToTarget, double opacity) {
         if (auto toLocal = fromLocal.inverse())
-            composite(canvas.pixman(), canvas.width(), canvas.height(), target, toLocal->then(localToTarget), opacity);
+            composite({canvas.pixman(), canvas.width(), canvas.height(), content}, target, toLocal->then(localToTarget),
+                      opacity);
     }
 
     Canvas canvas;
+    ui::Rect content;  // pixels
     Homography fromLocal;
 };
 
@@ -143,7 +147,7 @@ void Compositor::drawLayer(const ui::View& view, Frame& frame, Canvas& target, c
     if (view.isHidden()) return;
     double opacity = layer.presentationOpacity(frame.time);
     if (!(opacity > 0)) return;
-    if (facesAway(view, layer.presentationBounds(frame.time), toTarget)) return;
+    if (!isSeen(view, layer.presentationBounds(frame.time), toTarget)) return;
 
     bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, frame.time);
     if (groupEffect || isVisible(shadowOf(layer, 1.0))) {

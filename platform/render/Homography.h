@@ -31,7 +31,8 @@ struct Homography {
     // Nothing for points at or behind the eye plane.
     std::optional<ui::Point> map(ui::Point p) const;
 
-    bool isAffine() const { return m[0][2] == 0 && m[1][2] == 0 && m[2][2] != 0; }
+    // No perspective, and in front of the eye.
+    bool isAffine() const { return m[0][2] == 0 && m[1][2] == 0 && m[2][2] > 0; }
     // Affine without rotation or shear: cairo can draw through it directly.
     bool isAxisAligned() const { return isAffine() && m[0][1] == 0 && m[1][0] == 0; }
     // Linear magnification at a point (the square root of the Jacobian's

@@ -9,10 +9,11 @@ namespace render {
 
 namespace {
 
-// A blur radius r is taken as a Gaussian of sigma r / 2, approximated by three
-// box passes (a box of half-width k has variance ((2k + 1)^2 - 1) / 12).
+// A shadow radius r blurs like a Gaussian of sigma r (the host toolkit's look),
+// approximated by three box passes (a box of half-width k has variance
+// ((2k + 1)^2 - 1) / 12).
 int boxHalfWidth(double blurRadius) {
-    double sigma = blurRadius / 2;
+    double sigma = blurRadius;
     return std::max(0, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
 }
 

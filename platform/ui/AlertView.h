@@ -34,7 +34,7 @@ public:
     std::string buttonTitleAtIndex(std::int64_t index) const;
     void setCallback(Callback c) { callback_ = std::move(c); }
 
-    // Shows the alert and lists it in allAlerts().
+    // Shows the alert and lists it in allAlerts() (it must be owned by a shared pointer).
     void show();
     bool isVisible() const { return visible_; }
     // Hides a visible alert and calls back with the index; false (and nothing

@@ -53,13 +53,7 @@ Point mix(Point a, Point b, double p) { return {mix(a.x, b.x, p), mix(a.y, b.y, 
 Rect mix(const Rect& a, const Rect& b, double p) {
     return {mix(a.origin, b.origin, p), Size{mix(a.size.width, b.size.width, p), mix(a.size.height, b.size.height, p)}};
 }
-// Element by element: exact at both ends and for translations and scales.
-Transform3D mix(const Transform3D& a, const Transform3D& b, double p) {
-    Transform3D r;
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) r.at(i, j) = mix(a.at(i, j), b.at(i, j), p);
-    return r;
-}
+Transform3D mix(const Transform3D& a, const Transform3D& b, double p) { return Transform3DInterpolate(a, b, p); }
 }  // namespace
 
 std::shared_ptr<BasicAnimation> BasicAnimation::make(std::string keyPath, AnimatedValue from, AnimatedValue to) {

@@ -78,13 +78,17 @@ void GestureRecognizer::touchCancelled(const Touch&) {
 }
 
 void GestureRecognizer::deliver(const Touch& touch) {
+    // The kept copies do not hold the view: the recognizer belongs to a view
+    // of that tree, and holding it would keep the tree alive for ever.
+    Touch kept = touch;
+    kept.view.reset();
     if (touch.phase == TouchPhase::Began) {
         if (state_ != GestureState::Possible) reset();
-        first_ = touch;
+        first_ = kept;
     } else if (isFinal(state_)) {
         return;
     }
-    touch_ = touch;
+    touch_ = kept;
     switch (touch.phase) {
     case TouchPhase::Began: touchBegan(touch); break;
     case TouchPhase::Moved: touchMoved(touch); break;

@@ -78,6 +78,7 @@ protected:
     void setState(GestureState s);
     // Asks the delegate; fails the recognizer when it refuses.
     bool mayBegin();
+    // The latest and the first touch of the sequence (their view is not kept).
     const Touch& currentTouch() const { return touch_; }
     const Touch& firstTouch() const { return first_; }
     static double distance(Point a, Point b);

@@ -47,6 +47,13 @@ Transform3D Transform3DConcat(const Transform3D& a, const Transform3D& b);
 std::optional<Transform3D> Transform3DInvert(const Transform3D& t);
 bool Transform3DIsIdentity(const Transform3D& t);
 
+// The transform a fraction p (0..1) of the way from a to b: translation,
+// scale, shear and perspective move linearly and the rotation turns along the
+// shorter great arc, so an item keeps its size while it swings. Matrices that
+// cannot be taken apart so (singular ones, m44 = 0) are mixed entry by entry.
+// Exactly a at p <= 0 and b at p >= 1.
+Transform3D Transform3DInterpolate(const Transform3D& a, const Transform3D& b, double p);
+
 // (x, y, z, 1) · M divided by w. Nothing when w is 0 (the point goes to infinity).
 std::optional<Point3D> Transform3DProjectPoint(const Transform3D& m, Point3D p);
 // The point (x, y, 0) projected and flattened to the plane.

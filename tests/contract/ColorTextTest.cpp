@@ -33,11 +33,13 @@ struct ReaderCase {
     Rgba dockSide;      // readStoredColorDockSide
 };
 
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
 constexpr Rgba kBlack{0, 0, 0, 1};
 
-class ColorReaders : public testing::TestWithParam<ReaderCase> {};
+class ContractColorReaders : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(ColorReaders, ReadLikeTheirCallersExpect) {
+TEST_P(ContractColorReaders, ReadLikeTheirCallersExpect) {
     const ReaderCase& c = GetParam();
     const PlistValue stored(c.text);
     {
@@ -63,7 +65,7 @@ const double kHalfOnByteScale = double(0.5f) / 255.0;
 const double kOneOnByteScale = 1.0 / 255.0;
 
 INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, ColorReaders,
+    EdgeCases, ContractColorReaders,
     testing::Values(
         ReaderCase{"nameInMixedCase", "rEd", {1, 0, 0, 1}, kBlack, kBlack},
         ReaderCase{"nameWithBlankIsNoName", " red", kBlack, kBlack, kBlack},
@@ -89,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"empty", "", kBlack, kBlack, kBlack}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ColorReaders, NothingOrWrongTypeGivesBlack) {
+TEST(ContractColorReaders, NothingOrWrongTypeGivesBlack) {
     const Color black = Color::opaqueBlack();
     const PlistValue number(1);
     EXPECT_EQ(contract::readColorText(std::nullopt), black);
@@ -99,7 +101,7 @@ TEST(ColorReaders, NothingOrWrongTypeGivesBlack) {
     EXPECT_EQ(contract::readStoredColorDockSide(&number), black);
 }
 
-TEST(ColorType, ClampsWhenMadeAndConvertsHsb) {
+TEST(ContractColorType, ClampsWhenMadeAndConvertsHsb) {
     expectColor(Color::rgb(-0.5, 1.5, std::numeric_limits<double>::quiet_NaN(), 2), 0, 1, 0, 1);
     expectColor(Color::hsb(1.0, 1, 1, 1), 1, 0, 0, 1);  // a full turn is red again
     expectColor(Color::hsb(1.0 / 3, 1, 1, 0.5), 0, 1, 0, 0.5);
@@ -107,14 +109,14 @@ TEST(ColorType, ClampsWhenMadeAndConvertsHsb) {
     expectColor(Color::hsb(0.7, 0, 0.3, 1), 0.3, 0.3, 0.3, 1);  // no saturation: grey
 }
 
-TEST(ColorWriter, WritesSixFractionDigitsAndFlagZero) {
+TEST(ContractColorWriter, WritesSixFractionDigitsAndFlagZero) {
     EXPECT_EQ(contract::writeColorText(Color::opaqueBlack()), "rgba:0.000000:0.000000:0.000000:1.000000:0");
     EXPECT_EQ(contract::writeColorText(Color::rgb(1, 1, 1, 1)), "rgba:1.000000:1.000000:1.000000:1.000000:0");
     EXPECT_EQ(contract::writeColorText(Color::rgb(1.0 / 3, 0.0000004, 0.1234567, 0.9999996)),
               "rgba:0.333333:0.000000:0.123457:1.000000:0");
 }
 
-TEST(ColorWriter, RoundTripsThroughEveryReader) {
+TEST(ContractColorWriter, RoundTripsThroughEveryReader) {
     const Color samples[] = {Color::rgb(0.1, 0.2, 0.3, 0.4), Color::rgb(1, 0.5, 0, 1),
                              Color::hsb(0.61, 0.37, 0.93, 0.25), Color::rgb(0.999999, 0.000001, 0.5, 0)};
     for (const Color& color : samples) {
@@ -127,7 +129,7 @@ TEST(ColorWriter, RoundTripsThroughEveryReader) {
     }
 }
 
-TEST(ColorWriter, IgnoresTheProcessLocale) {
+TEST(ContractColorWriter, IgnoresTheProcessLocale) {
     const CommaDecimalLocale locale;
     if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale installed";
     EXPECT_EQ(contract::writeColorText(Color::rgb(0.25, 0.5, 0.75, 1)), "rgba:0.250000:0.500000:0.750000:1.000000:0");

@@ -14,7 +14,6 @@ using foundation::PlistDict;
 using foundation::PlistValue;
 
 const char* kXmlSettings = R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
 <plist version="1.0">
 <dict>
 	<key>kListValue</key><string>5</string>
@@ -48,16 +47,16 @@ std::string binaryFromXml(const std::string& xml) {
     return binary;
 }
 
-using SettingsFile = TempDeviceRoot;
+using ContractSettingsFile = TempDeviceRoot;
 
-TEST_F(SettingsFile, PathIsUnderThePreferencesOfTheDomain) {
+TEST_F(ContractSettingsFile, PathIsUnderThePreferencesOfTheDomain) {
     EXPECT_EQ(contract::settingsFilePath(),
               "/var/mobile/Library/Preferences/" + std::string(contract::SettingsDomain) + ".plist");
 }
 
-TEST_F(SettingsFile, MissingFileReadsAsNothing) { EXPECT_EQ(contract::readSettings(), std::nullopt); }
+TEST_F(ContractSettingsFile, MissingFileReadsAsNothing) { EXPECT_EQ(contract::readSettings(), std::nullopt); }
 
-TEST_F(SettingsFile, XmlAndBinaryFilesReadAlike) {
+TEST_F(ContractSettingsFile, XmlAndBinaryFilesReadAlike) {
     writeRaw(contract::settingsFilePath(), kXmlSettings);
     EXPECT_EQ(contract::readSettings(), kExpectedSettings);
 
@@ -67,7 +66,7 @@ TEST_F(SettingsFile, XmlAndBinaryFilesReadAlike) {
     EXPECT_EQ(contract::readSettings(), kExpectedSettings);
 }
 
-TEST_F(SettingsFile, UnreadableFilesReadAsNothing) {
+TEST_F(ContractSettingsFile, UnreadableFilesReadAsNothing) {
     const std::string truncated = std::string(kXmlSettings).substr(0, 300);
     const std::string arrayRoot = binaryFromXml(
         "<plist version=\"1.0\"><array><string>kListValue</string></array></plist>");
@@ -78,13 +77,13 @@ TEST_F(SettingsFile, UnreadableFilesReadAsNothing) {
     }
 }
 
-TEST_F(SettingsFile, UpdateCreatesTheFileWithOnlyTheGivenKeys) {
+TEST_F(ContractSettingsFile, UpdateCreatesTheFileWithOnlyTheGivenKeys) {
     ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(true)}}));
     EXPECT_EQ(contract::readSettings(), (PlistDict{{"wraps", PlistValue(true)}}));
     EXPECT_TRUE(readRaw(contract::settingsFilePath()).starts_with("<?xml")) << "written as an XML property list";
 }
 
-TEST_F(SettingsFile, UpdateKeepsEveryOtherKeyAndItsType) {
+TEST_F(ContractSettingsFile, UpdateKeepsEveryOtherKeyAndItsType) {
     writeRaw(contract::settingsFilePath(), binaryFromXml(kXmlSettings));
     ASSERT_TRUE(contract::updateSettings({{"aKeyOfSomeoneElse", PlistValue("kept")}}));
     ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(true)}, {"kListValue", PlistValue("7")}}));
@@ -96,13 +95,13 @@ TEST_F(SettingsFile, UpdateKeepsEveryOtherKeyAndItsType) {
     EXPECT_EQ(contract::readSettings(), expected);
 }
 
-TEST_F(SettingsFile, UpdateOverAnUnreadableFileStartsFromNothing) {
+TEST_F(ContractSettingsFile, UpdateOverAnUnreadableFileStartsFromNothing) {
     writeRaw(contract::settingsFilePath(), "not a property list");
     ASSERT_TRUE(contract::updateSettings({{"favApps", PlistValue(PlistArray{})}}));
     EXPECT_EQ(contract::readSettings(), (PlistDict{{"favApps", PlistValue(PlistArray{})}}));
 }
 
-TEST_F(SettingsFile, FailedWriteIsReportedAndLeavesTheFile) {
+TEST_F(ContractSettingsFile, FailedWriteIsReportedAndLeavesTheFile) {
     // A directory where the file belongs cannot be replaced by a rename.
     std::filesystem::create_directories(*foundation::hostPath(contract::settingsFilePath()));
     EXPECT_FALSE(contract::updateSettings({{"wraps", PlistValue(true)}}));
@@ -110,13 +109,13 @@ TEST_F(SettingsFile, FailedWriteIsReportedAndLeavesTheFile) {
     EXPECT_TRUE(std::filesystem::is_directory(*foundation::hostPath(contract::settingsFilePath())));
 }
 
-TEST_F(SettingsFile, ReplaceDropsKeysThatAreNotGiven) {
+TEST_F(ContractSettingsFile, ReplaceDropsKeysThatAreNotGiven) {
     writeRaw(contract::settingsFilePath(), kXmlSettings);
     ASSERT_TRUE(contract::replaceSettings({{"favApps", PlistValue(PlistArray{PlistValue("a")})}}));
     EXPECT_EQ(contract::readSettings(), (PlistDict{{"favApps", PlistValue(PlistArray{PlistValue("a")})}}));
 }
 
-TEST_F(SettingsFile, RealsSurviveAWriteUnderACommaDecimalLocale) {
+TEST_F(ContractSettingsFile, RealsSurviveAWriteUnderACommaDecimalLocale) {
     const CommaDecimalLocale locale;
     if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale installed";
     const bool written = contract::updateSettings({{"iconSpacing-portrait", PlistValue(double(1.2f))}});

@@ -23,7 +23,7 @@ const PlistArray kPhoneList =
     texts({"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari", "com.apple.Music"});
 
 // Runs each test on a phone unless the test says otherwise.
-class SettingsKeys : public testing::Test {
+class ContractSettingsKeys : public testing::Test {
 protected:
     void SetUp() override { foundation::deviceFacts() = foundation::DeviceFacts{}; }
     void TearDown() override { foundation::deviceFacts() = foundation::DeviceFacts{}; }
@@ -35,9 +35,11 @@ struct DeviceCase {
     PlistArray expected;
 };
 
-class DeviceList : public testing::TestWithParam<DeviceCase> {};
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(DeviceList, DependsOnTheDeviceKind) {
+class ContractDeviceList : public testing::TestWithParam<DeviceCase> {};
+
+TEST_P(ContractDeviceList, DependsOnTheDeviceKind) {
     std::vector<std::string> expected;
     for (const auto& app : GetParam().expected) expected.push_back(*app.string());
     EXPECT_EQ(contract::defaultEnabledApps(GetParam().facts), expected);
@@ -57,7 +59,7 @@ const PlistArray kPadList =
     texts({"com.apple.mobilesafari", "com.apple.mobilemail", "com.apple.videos", "com.apple.Music"});
 
 INSTANTIATE_TEST_SUITE_P(
-    Kinds, DeviceList,
+    Kinds, ContractDeviceList,
     testing::Values(DeviceCase{"phone", facts("iPhone", InterfaceIdiom::Phone), kPhoneList},
                     DeviceCase{"pad", facts("iPad", InterfaceIdiom::Pad), kPadList},
                     DeviceCase{"podTouch", facts("iPod touch", InterfaceIdiom::Phone), kPodList},
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceCase{"noIdiom", facts("iPad", std::nullopt), kPhoneList}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SettingsKeys, ResetWritesTheResetColumnWithItsStoredTypes) {
+TEST_F(ContractSettingsKeys, ResetWritesTheResetColumnWithItsStoredTypes) {
     foundation::deviceFacts().idiom = InterfaceIdiom::Pad;
     const PlistDict expected{
         {"kListValue", PlistValue("3")},
@@ -94,12 +96,12 @@ TEST_F(SettingsKeys, ResetWritesTheResetColumnWithItsStoredTypes) {
     EXPECT_EQ(contract::resetChanges(), expected);
 }
 
-TEST_F(SettingsKeys, FirstRunSeedsOnlyTheDeviceListAndTheCarouselType) {
+TEST_F(ContractSettingsKeys, FirstRunSeedsOnlyTheDeviceListAndTheCarouselType) {
     EXPECT_EQ(contract::firstRunSettings(),
               (PlistDict{{"enabledApps", PlistValue(kPhoneList)}, {"kListValue", PlistValue("3")}}));
 }
 
-TEST_F(SettingsKeys, EveryDifferentiatedKeyExistsOncePerOrientation) {
+TEST_F(ContractSettingsKeys, EveryDifferentiatedKeyExistsOncePerOrientation) {
     std::set<std::string> keys;
     for (const auto& entry : contract::settingsKeys()) EXPECT_TRUE(keys.insert(entry.key).second) << entry.key;
     for (std::string_view base : contract::kDifferentiatedKeys) {
@@ -115,7 +117,7 @@ TEST_F(SettingsKeys, EveryDifferentiatedKeyExistsOncePerOrientation) {
     EXPECT_EQ(contract::keyDescriptor("somethingElse"), nullptr);
 }
 
-TEST_F(SettingsKeys, PageDefaultsOfTheDifferentiatedKeysFollowTheOrientation) {
+TEST_F(ContractSettingsKeys, PageDefaultsOfTheDifferentiatedKeysFollowTheOrientation) {
     auto page = [](const char* base, Orientation o) {
         return contract::keyDescriptor(contract::orientedKey(base, o))->page.resolve();
     };
@@ -127,7 +129,7 @@ TEST_F(SettingsKeys, PageDefaultsOfTheDifferentiatedKeysFollowTheOrientation) {
     EXPECT_EQ(page("tilt", Orientation::Landscape), PlistValue(double(0.9f)));
 }
 
-TEST_F(SettingsKeys, EditOrientationComesFromTheStoredCode) {
+TEST_F(ContractSettingsKeys, EditOrientationComesFromTheStoredCode) {
     const struct {
         std::optional<PlistDict> settings;
         Orientation expected;
@@ -144,7 +146,7 @@ TEST_F(SettingsKeys, EditOrientationComesFromTheStoredCode) {
 }
 
 // What the dock uses for each key, by the state of the file.
-class DockValues : public SettingsKeys {
+class ContractDockValues : public ContractSettingsKeys {
 protected:
     DockValue value(const char* key, const std::optional<PlistDict>& settings) {
         const auto* entry = contract::keyDescriptor(key);
@@ -153,7 +155,7 @@ protected:
     }
 };
 
-TEST_F(DockValues, WithoutAFileTheNoFileColumnApplies) {
+TEST_F(ContractDockValues, WithoutAFileTheNoFileColumnApplies) {
     const std::optional<PlistDict> noFile;
     const std::pair<const char*, DockValue> expected[] = {
         {"kListValue", std::int64_t(3)},
@@ -180,7 +182,7 @@ TEST_F(DockValues, WithoutAFileTheNoFileColumnApplies) {
     for (const auto& [key, v] : expected) EXPECT_EQ(value(key, noFile), v) << key;
 }
 
-TEST_F(DockValues, AFileWithOnlyTheFirstRunKeysDiffersOnlyInTheRadius) {
+TEST_F(ContractDockValues, AFileWithOnlyTheFirstRunKeysDiffersOnlyInTheRadius) {
     const std::optional<PlistDict> seeded = contract::firstRunSettings();
     for (const auto& entry : contract::settingsKeys()) {
         const DockValue withFile = contract::dockValue(entry, seeded);
@@ -197,7 +199,7 @@ TEST_F(DockValues, AFileWithOnlyTheFirstRunKeysDiffersOnlyInTheRadius) {
     }
 }
 
-TEST_F(DockValues, StoredValuesConvertAndWrongTypesFallBack) {
+TEST_F(ContractDockValues, StoredValuesConvertAndWrongTypesFallBack) {
     const struct {
         const char* key;
         PlistValue stored;

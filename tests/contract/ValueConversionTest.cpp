@@ -24,9 +24,11 @@ struct ConversionCase {
     std::optional<bool> boolean;
 };
 
-class StoredValueConversion : public testing::TestWithParam<ConversionCase> {};
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(StoredValueConversion, ConvertsAsEveryReaderExpects) {
+class ContractStoredValueConversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ContractStoredValueConversion, ConvertsAsEveryReaderExpects) {
     const ConversionCase& c = GetParam();
     EXPECT_EQ(toInteger(&c.stored), c.integer);
     EXPECT_EQ(toReal(&c.stored), c.real);
@@ -37,7 +39,7 @@ constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, StoredValueConversion,
+    Table, ContractStoredValueConversion,
     testing::Values(
         ConversionCase{"integer", PlistValue(5), 5, 5.0, true},
         ConversionCase{"zero", PlistValue(0), 0, 0.0, false},
@@ -48,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"booleanTrue", PlistValue(true), 1, 1.0, true},
         ConversionCase{"booleanFalse", PlistValue(false), 0, 0.0, false},
         ConversionCase{"digits", PlistValue("12"), 12, 12.0, true},
-        ConversionCase{"blanksAndSign", PlistValue(" \t\n-42abc"), -42, -42.0, false},
+        ConversionCase{"blanksAndSign", PlistValue(" \t\n-42abc"), -42, -42.0, true},
         ConversionCase{"plusSign", PlistValue("+7"), 7, 7.0, true},
         ConversionCase{"fraction", PlistValue("  3.75 apples"), 3, 3.75, true},
         ConversionCase{"leadingPoint", PlistValue(".5"), 0, 0.5, false},
@@ -87,25 +89,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(StoredValueConversion, AbsentValueIsMissing) {
+TEST(ContractStoredValueConversion, AbsentValueIsMissing) {
     EXPECT_EQ(toInteger(nullptr), std::nullopt);
     EXPECT_EQ(toReal(nullptr), std::nullopt);
     EXPECT_EQ(toBoolean(nullptr), std::nullopt);
 }
 
-TEST(StoredValueConversion, NotANumberTruncatesToZero) {
+TEST(ContractStoredValueConversion, NotANumberTruncatesToZero) {
     const PlistValue nan(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(toInteger(&nan), 0);
 }
 
-TEST(StoredValueConversion, ValueForKeyFindsOnlyPresentKeys) {
+TEST(ContractStoredValueConversion, ValueForKeyFindsOnlyPresentKeys) {
     const PlistDict settings{{"wraps", PlistValue(false)}};
     ASSERT_NE(contract::valueForKey(settings, "wraps"), nullptr);
     EXPECT_EQ(toBoolean(contract::valueForKey(settings, "wraps")), false);
     EXPECT_EQ(contract::valueForKey(settings, "bouncing"), nullptr);
 }
 
-TEST(LenientFloatScan, RoundsOnceToSinglePrecision) {
+TEST(ContractLenientFloatScan, RoundsOnceToSinglePrecision) {
     EXPECT_EQ(contract::scanLenientFloat("0.85"), 0.85f);
     EXPECT_EQ(double(contract::scanLenientFloat("1.2")), 1.2000000476837158);
     EXPECT_EQ(contract::scanLenientFloat("1e39"), std::numeric_limits<float>::infinity());

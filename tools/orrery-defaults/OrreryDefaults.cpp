@@ -75,10 +75,16 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-// The whole text must be the number: from_chars reads no sign "+", no blanks
-// and no locale.
+// from_chars takes no "+" sign; one is allowed in front of a number without
+// its own sign. An empty result is never a number.
+std::string_view withoutPlusSign(const std::string& text) {
+    if (!text.starts_with('+')) return text;
+    return text.size() > 1 && text[1] != '-' ? std::string_view(text).substr(1) : std::string_view();
+}
+
+// The whole text must be the number: no blanks, no locale.
 std::int64_t parseInteger(const std::string& text) {
-    const std::string_view digits = text.starts_with('+') ? std::string_view(text).substr(1) : text;
+    const std::string_view digits = withoutPlusSign(text);
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
@@ -87,7 +93,7 @@ std::int64_t parseInteger(const std::string& text) {
 }
 
 double parseReal(const std::string& text) {
-    const std::string_view digits = text.starts_with('+') ? std::string_view(text).substr(1) : text;
+    const std::string_view digits = withoutPlusSign(text);
     double value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))

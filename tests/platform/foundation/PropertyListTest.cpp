@@ -67,34 +67,42 @@ std::string nestedArraysXml(int levels) {
     return xmlDocument(body);
 }
 
-// A binary property list built byte by byte: object k is an array holding
-// `width` references to object k+1, the last object an integer. Offsets and
-// references are 4 bytes wide.
-std::string binaryArrayChain(int levels, int width = 1) {
-    std::string bytes = "bplist00";
-    std::vector<std::uint32_t> offsets;
-    auto put32 = [&](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char((v >> shift) & 0xFF));
-    };
-    for (int k = 0; k < levels; ++k) {
-        offsets.push_back(std::uint32_t(bytes.size()));
-        bytes.push_back(char(0xA0 | width));
-        for (int w = 0; w < width; ++w) put32(std::uint32_t(k + 1));
-    }
-    offsets.push_back(std::uint32_t(bytes.size()));
-    bytes += "\x10\x01";
-    std::uint32_t table = std::uint32_t(bytes.size());
-    for (auto offset : offsets) put32(offset);
-    bytes.append(6, '\0');
-    bytes.push_back(4);  // offset size
-    bytes.push_back(4);  // reference size
-    auto put64 = [&](std::uint64_t v) {
-        for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(char((v >> shift) & 0xFF));
-    };
-    put64(offsets.size());
-    put64(0);
-    put64(table);
+std::string bigEndian32(std::uint32_t v) {
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char((v >> shift) & 0xFF));
     return bytes;
+}
+
+// A binary property list assembled from encoded objects (references 4 bytes
+// wide), object 0 at the top.
+std::string binaryPlist(const std::vector<std::string>& objects) {
+    std::string bytes = "bplist00";
+    std::string table;
+    for (const auto& object : objects) {
+        table += bigEndian32(std::uint32_t(bytes.size()));
+        bytes += object;
+    }
+    std::uint32_t tableAt = std::uint32_t(bytes.size());
+    bytes += table;
+    bytes.append(6, '\0');
+    bytes += "\x04\x04";  // offset size, reference size
+    bytes += std::string(4, '\0') + bigEndian32(std::uint32_t(objects.size()));
+    bytes += std::string(8, '\0');
+    bytes += std::string(4, '\0') + bigEndian32(tableAt);
+    return bytes;
+}
+
+// Object k is an array holding `width` references to object k+1; the last
+// object is an integer.
+std::string binaryArrayChain(int levels, int width = 1) {
+    std::vector<std::string> objects;
+    for (int k = 0; k < levels; ++k) {
+        std::string array(1, char(0xA0 | width));
+        for (int w = 0; w < width; ++w) array += bigEndian32(std::uint32_t(k + 1));
+        objects.push_back(array);
+    }
+    objects.push_back("\x10\x01");
+    return binaryPlist(objects);
 }
 
 PlistValue nestedArrays(int levels) {
@@ -120,6 +128,10 @@ TEST(foundation_Plist, BinaryInputReadsTheSameAsXml) {
     auto parsed = parsePlist(binary);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, PlistValue(expectedSettings()));
+
+    // Hand-assembled: a dictionary whose value is a UTF-16 text.
+    auto assembled = parsePlist(binaryPlist({"\xD1" + bigEndian32(1) + bigEndian32(2), "\x52ko", std::string("\x62\x00\x41\x00\xe9", 5)}));
+    EXPECT_EQ(assembled, PlistValue(PlistDict{{"ko", "A\xc3\xa9"}}));
 }
 
 TEST(foundation_Plist, WrittenXmlReadsBackToTheSameValue) {
@@ -149,8 +161,15 @@ TEST(foundation_Plist, MalformedInputIsRefused) {
         {"unterminated xml", kSettingsXml.substr(0, kSettingsXml.size() / 2)},
         {"binary magic only", "bplist00"},
         {"binary without its trailer", binary.substr(0, binary.size() - 16)},
-        {"binary pointing past its end", binaryArrayChain(1).replace(8 + 1, 4, "\x00\x00\x7f\x00", 4)},
-        {"binary referring to itself", binaryArrayChain(1).replace(8 + 1, 4, "\x00\x00\x00\x00", 4)},
+        {"binary referring past its objects", binaryPlist({"\xA1" + bigEndian32(7)})},
+        {"binary referring to itself", binaryPlist({"\xA1" + bigEndian32(0)})},
+        {"binary string longer than the file", binaryPlist({"\x5F\x12\x7F\xFF" "abc"})},
+        // libplist aborts on a NUL inside a text it hands out.
+        {"NUL inside an XML string", xmlDocument(std::string("<string>a\0b</string>", 21))},
+        {"NUL inside a binary string", binaryPlist({std::string("\x53" "a\0b", 4)})},
+        {"NUL inside a binary UTF-16 string", binaryPlist({std::string("\x61\x00\x00", 3)})},
+        {"NUL inside a binary key",
+         binaryPlist({"\xD1" + bigEndian32(1) + bigEndian32(2), std::string("\x52k\0", 3), "\x10\x01"})},
     };
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(parsePlist(bytes)) << what;
 }
@@ -179,12 +198,14 @@ TEST(foundation_Plist, XmlNestingHiddenBehindCommentsStillCounts) {
     EXPECT_FALSE(parsePlist(xmlDocument("<array><!-- " + opens + " --></array>")));
 }
 
-TEST(foundation_Plist, SharedBinarySubtreesAreWalkedOnce) {
-    // Every array refers twice to the next: 2^40 paths but only 41 objects.
-    auto parsed = parsePlist(binaryArrayChain(40, 2));
-    // libplist may or may not expand shared references; either way the call returns.
-    if (parsed) EXPECT_TRUE(parsed->isArray());
-    SUCCEED();
+TEST(foundation_Plist, SharedBinaryObjectsExpandOnlyWithinTheValueBound) {
+    // Every array refers twice to the next one: a few hundred bytes that would
+    // expand to 2^40 values.
+    EXPECT_FALSE(parsePlist(binaryArrayChain(40, 2)));
+
+    PlistValue expected = 1;
+    for (int k = 0; k < 10; ++k) expected = PlistArray{expected, expected};
+    EXPECT_EQ(parsePlist(binaryArrayChain(10, 2)), expected);
 }
 
 TEST(foundation_Plist, OverLargeInputIsRefusedBeforeParsing) {
@@ -192,11 +213,14 @@ TEST(foundation_Plist, OverLargeInputIsRefusedBeforeParsing) {
     EXPECT_FALSE(parsePlist(huge));
 }
 
-TEST(foundation_Plist, WritingRefusesValuesNestedTooDeep) {
+TEST(foundation_Plist, WritingRefusesWhatXmlCannotCarry) {
     EXPECT_TRUE(toXmlPlist(nestedArrays(kMaxPlistDepth)));
     EXPECT_FALSE(toXmlPlist(nestedArrays(kMaxPlistDepth + 1)));
-    PlistDict deepInDict{{"key", nestedArrays(kMaxPlistDepth)}};
-    EXPECT_FALSE(toXmlPlist(deepInDict));
+    EXPECT_FALSE(toXmlPlist(PlistDict{{"key", nestedArrays(kMaxPlistDepth)}}));
+    EXPECT_FALSE(toXmlPlist(PlistArray{std::string("cut\0short", 9)}));
+    EXPECT_FALSE(toXmlPlist(PlistDict{{std::string("k\0", 2), 1}}));
+    EXPECT_FALSE(toXmlPlist(PlistDate{1e12}));
+    EXPECT_EQ(parsePlist(*toXmlPlist(PlistDate{-86400.0})), PlistValue(PlistDate{-86400.0}));
 }
 
 }  // namespace

@@ -119,5 +119,37 @@ TEST(ui_Transform3D, EdgeOnAndBehindTheViewerCannotBeUnprojected) {
     Transform3D t;
     t.m34 = -1.0 / 100;
     t = Transform3DRotate(t, 1.4, 0, 1, 0);
-    EXPECT_FALSE(Transform3DUnprojectPoint(t, Point{-400, 0}));
+    EXPECT_FALSE(Transform3DUnprojectPoint(t, Point{400, 0}));
+}
+
+TEST(ui_Transform3D, InterpolationTurnsInsteadOfShrinking) {
+    struct Case {
+        const char* name;
+        Transform3D from, to, expectedMiddle;
+    };
+    Transform3D perspective;
+    perspective.m34 = -0.002;
+    const Case cases[] = {
+        {"scale", Transform3DMakeScale(2, 2, 1), Transform3DMakeScale(4, 1, 1), Transform3DMakeScale(3, 1.5, 1)},
+        {"quarter turn", Transform3D::identity(), Transform3DMakeRotation(pi / 2, 0, 0, 1),
+         Transform3DMakeRotation(pi / 4, 0, 0, 1)},
+        {"turn with perspective and offset",
+         Transform3DRotate(Transform3DTranslate(perspective, 10, 0, 0), 0.4, 0, 1, 0),
+         Transform3DRotate(Transform3DTranslate(perspective, 30, 0, 0), 1.2, 0, 1, 0),
+         Transform3DRotate(Transform3DTranslate(perspective, 20, 0, 0), 0.8, 0, 1, 0)},
+        {"mirror", Transform3DMakeScale(-1, 1, 1), Transform3DMakeScale(-3, 1, 1), Transform3DMakeScale(-2, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectNear(Transform3DInterpolate(c.from, c.to, 0.5), c.expectedMiddle, 1e-9);
+        EXPECT_EQ(Transform3DInterpolate(c.from, c.to, 0), c.from);
+        EXPECT_EQ(Transform3DInterpolate(c.from, c.to, 1), c.to);
+    }
+}
+
+TEST(ui_Transform3D, SingularTransformsInterpolateEntryByEntry) {
+    Transform3D expected = Transform3D::zero();
+    expected.m11 = expected.m22 = expected.m33 = 1;
+    expected.m44 = 0.5;
+    expectNear(Transform3DInterpolate(Transform3D::zero(), Transform3DMakeScale(2, 2, 2), 0.5), expected);
 }

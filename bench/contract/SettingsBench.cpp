@@ -1,0 +1,74 @@
+// Reading and updating a realistic settings file, and one colour parse.
+#include "contract/ColorText.h"
+#include "contract/DockValues.h"
+#include "contract/SettingsFile.h"
+#include "contract/SettingsKeys.h"
+#include "platform/foundation/DeviceFiles.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// Every key of the table at its page or reset value, 30 enabled apps and 10 favorites.
+foundation::PlistDict realisticSettings() {
+    foundation::PlistDict settings;
+    for (const contract::KeyDescriptor& entry : contract::settingsKeys()) {
+        if (auto value = entry.reset.resolve()) settings.insert_or_assign(entry.key, *value);
+        else if (auto page = entry.page.resolve()) settings.insert_or_assign(entry.key, *page);
+    }
+    foundation::PlistArray enabled, favorites;
+    for (int i = 0; i < 30; ++i) enabled.emplace_back("com.example.application" + std::to_string(i));
+    for (int i = 0; i < 10; ++i) favorites.emplace_back("com.example.application" + std::to_string(i * 3));
+    settings["enabledApps"] = enabled;
+    settings["favApps"] = favorites;
+    settings["enabledLongHold"] = foundation::PlistArray{0, 1, 2, 3, 4};
+    settings["returnToIcon"] = "com.example.application4";
+    return settings;
+}
+
+class SettingsFileFixture : public benchmark::Fixture {
+public:
+    void SetUp(const benchmark::State&) override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+        foundation::setDeviceRoot(root_);
+        if (!contract::replaceSettings(realisticSettings())) std::abort();
+    }
+    void TearDown(const benchmark::State&) override { std::filesystem::remove_all(root_); }
+
+private:
+    std::filesystem::path root_;
+};
+
+BENCHMARK_F(SettingsFileFixture, ReadSettings)(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(contract::readSettings());
+}
+
+BENCHMARK_F(SettingsFileFixture, UpdateSettingsOneKey)(benchmark::State& state) {
+    double tilt = 0;
+    for (auto _ : state) {
+        tilt = tilt > 1 ? 0 : tilt + 0.01;
+        benchmark::DoNotOptimize(contract::updateSettings({{"tilt-portrait", foundation::PlistValue(tilt)}}));
+    }
+}
+
+// What the dock does at every change notification: read once, then every key.
+BENCHMARK_F(SettingsFileFixture, ReadAndConvertEveryKey)(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto settings = contract::readSettings();
+        for (const contract::KeyDescriptor& entry : contract::settingsKeys())
+            benchmark::DoNotOptimize(contract::dockValue(entry, settings));
+    }
+}
+
+void ParseColorText(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(contract::readColorText("rgba:255.f:80.f:70.f:255.f:1"));
+}
+BENCHMARK(ParseColorText);
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The device as scenario commands act on it inside the home-screen process:
+// the one place where commands are executed, whatever brings them (the
+// supervisor's line protocol now, an interactive window later).
+#pragma once
+
+#include "device/Command.h"
+#include "device/HomeScreen.h"
+#include "platform/foundation/DeviceFacts.h"
+#include "platform/foundation/Json.h"
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace device {
+
+inline constexpr const char* kFirstRunMarkerPath = "/var/mobile/Library/OrreryFirstRun";
+
+struct Outcome {
+    enum class Kind { Done, BadArgument, Failure };
+    Kind kind = Kind::Done;
+    std::string message;
+
+    static Outcome done() { return {}; }
+    static Outcome badArgument(std::string m) { return {Kind::BadArgument, std::move(m)}; }
+    static Outcome failure(std::string m) { return {Kind::Failure, std::move(m)}; }
+    bool ok() const { return kind == Kind::Done; }
+};
+
+// Applies a `device model|idiom|version` command to a set of facts; false for
+// any other command. A version also sets the Core Foundation version number
+// that system release came with.
+bool applyDeviceFact(const Command& command, foundation::DeviceFacts& facts);
+
+class DeviceSession {
+public:
+    // The device root and the main loop's clock are the caller's to set first.
+    explicit DeviceSession(std::optional<std::string> dockLibraryPath) : dockLibraryPath_(std::move(dockLibraryPath)) {}
+
+    bool isBooted() const { return homeScreen_ != nullptr; }
+    const HomeScreen* homeScreen() const { return homeScreen_.get(); }
+
+    // Runs one command; `dump` writes its JSON line to `out`. Respring cannot
+    // happen inside one process: the supervisor does it by starting another.
+    Outcome execute(const Command& command, std::ostream& out);
+    // Nothing when the dock library's state cannot be read; `problem` says why.
+    std::optional<foundation::Json> dump(std::string& problem) const;
+
+private:
+    friend struct CommandExecutor;
+    std::optional<std::string> dockLibraryPath_;
+    std::unique_ptr<HomeScreen> homeScreen_;
+};
+
+}  // namespace device

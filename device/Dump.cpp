@@ -1,0 +1,153 @@
+// The `dump` command's JSON: what the device, the home screen and the dock
+// library show at this moment.
+#include "device/DeviceSession.h"
+#include "device/JsonReader.h"
+
+#include "contract/SettingsFile.h"
+#include "platform/foundation/DeviceFacts.h"
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertView.h"
+
+namespace device {
+namespace {
+
+foundation::Json plistToJson(const foundation::PlistValue& value) {
+    struct Visitor {
+        foundation::Json operator()(const std::string& s) const { return s; }
+        foundation::Json operator()(std::int64_t i) const { return i; }
+        foundation::Json operator()(double d) const { return d; }
+        foundation::Json operator()(bool b) const { return b; }
+        foundation::Json operator()(const foundation::PlistArray& a) const {
+            auto out = foundation::Json::array();
+            for (const auto& item : a) out.push(plistToJson(item));
+            return out;
+        }
+        foundation::Json operator()(const foundation::PlistDict& d) const {
+            auto out = foundation::Json::object();
+            for (const auto& [key, item] : d) out.set(key, plistToJson(item));
+            return out;
+        }
+        foundation::Json operator()(const foundation::PlistData& d) const {
+            return foundation::Json::object().set("dataBytes", std::int64_t(d.size()));
+        }
+        foundation::Json operator()(const foundation::PlistDate& d) const {
+            return foundation::Json::object().set("dateSecondsSince2001", d.secondsSinceReference);
+        }
+    };
+    return std::visit(Visitor{}, value.storage());
+}
+
+foundation::Json rectJson(const ui::Rect& r) {
+    return foundation::Json::Array{r.origin.x, r.origin.y, r.size.width, r.size.height};
+}
+
+foundation::Json stringsJson(const std::vector<std::string>& strings) {
+    auto out = foundation::Json::array();
+    for (const auto& s : strings) out.push(s);
+    return out;
+}
+
+foundation::Json iconIdentifiers(const std::vector<springboard::IconView::Ptr>& icons) {
+    auto out = foundation::Json::array();
+    for (const auto& icon : icons) {
+        if (auto app = icon->application()) out.push(app->bundleIdentifier());
+    }
+    return out;
+}
+
+foundation::Json alertsJson() {
+    auto alerts = foundation::Json::array();
+    for (const auto& alert : ui::AlertView::allAlerts()) {
+        std::vector<std::string> buttons;
+        for (std::int64_t i = 0; i < alert->numberOfButtons(); ++i) buttons.push_back(alert->buttonTitleAtIndex(i));
+        alerts.push(foundation::Json::object()
+                        .set("title", alert->title())
+                        .set("message", alert->message())
+                        .set("buttons", stringsJson(buttons))
+                        .set("visible", alert->isVisible()));
+    }
+    return alerts;
+}
+
+// What the stock dock shows: the icons laid out in its list, and whether
+// that list is still inside the dock view.
+foundation::Json stockDockJson(const springboard::SpringBoard& board) {
+    const auto& root = board.rootFolderView();
+    auto dock = board.dockView();
+    const auto& list = root->dockListView();
+    auto pages = foundation::Json::array();
+    for (const auto& page : root->pages()) pages.push(iconIdentifiers(page));
+    auto frames = foundation::Json::array();
+    for (const auto& icon : list->placedIcons()) frames.push(rectJson(icon->frame()));
+    return foundation::Json::object()
+        .set("dockViewFrame", dock ? rectJson(dock->frame()) : foundation::Json())
+        .set("listViewInDockView", dock && list->superview() == dock.get())
+        .set("icons", iconIdentifiers(list->placedIcons()))
+        .set("iconFrames", std::move(frames))
+        .set("pages", std::move(pages));
+}
+
+foundation::Json hostJson(const springboard::SpringBoard& board) {
+    std::vector<std::string> running, installed;
+    auto badges = foundation::Json::object();
+    for (const auto& app : board.applicationController()->applications()) {
+        installed.push_back(app->bundleIdentifier());
+        if (app->isRunning()) running.push_back(app->bundleIdentifier());
+        if (!app->badge().isNil()) badges.set(app->bundleIdentifier(), app->badgeCount());
+    }
+    return foundation::Json::object()
+        .set("installed", stringsJson(installed))
+        .set("running", stringsJson(running))
+        .set("badges", std::move(badges))
+        .set("notifications", stringsJson(board.postedNotifications()));
+}
+
+}  // namespace
+
+std::optional<foundation::Json> DeviceSession::dump(std::string& problem) const {
+    foundation::Json running = foundation::Json::array(), dock;
+    if (const DockLibrary* library = homeScreen_ ? homeScreen_->dockLibrary() : nullptr) {
+        if (auto text = library->copyDebugState()) {
+            auto state = parseJson(*text, &problem);
+            if (!state) {
+                problem = "the dock library's debug state is not JSON: " + problem;
+                return std::nullopt;
+            }
+            if (auto members = std::get_if<foundation::Json::Object>(&state->storage())) {
+                for (const auto& [key, value] : *members) {
+                    if (key == "running") running = value;
+                    if (key == "dock") dock = value;
+                }
+            }
+        }
+    }
+    auto settings = contract::readSettings();
+    auto out = foundation::Json::object();
+    out.set("time", foundation::RunLoop::main().now())
+        .set("marker", foundation::deviceFileExists(kFirstRunMarkerPath))
+        .set("hooks", stringsJson(runtime::replacedOperations()))
+        .set("alerts", alertsJson())
+        .set("running", std::move(running))
+        .set("launched", homeScreen_ ? stringsJson(homeScreen_->springBoard().launched()) : foundation::Json::array())
+        .set("settings", settings ? plistToJson(*settings) : foundation::Json())
+        .set("dock", std::move(dock));
+    const auto& facts = foundation::deviceFacts();
+    out.set("device", foundation::Json::object()
+                          .set("model", facts.model)
+                          .set("idiom", facts.idiom == foundation::InterfaceIdiom::Pad ? "pad" : "phone")
+                          .set("systemVersion", facts.systemVersion));
+    if (homeScreen_) {
+        const auto& board = homeScreen_->springBoard();
+        ui::Size screen = board.screenSize();
+        out.set("stockDock", stockDockJson(board))
+            .set("screen", foundation::Json::object()
+                               .set("orientation", board.interfaceOrientation())
+                               .set("width", screen.width)
+                               .set("height", screen.height))
+            .set("host", hostJson(board));
+    }
+    return out;
+}
+
+}  // namespace device

@@ -1,0 +1,106 @@
+// springboard-sim: runs the simulated home screen with the dock library loaded
+// into it, driven by a scenario of device events.
+#include "device/Supervisor.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: springboard-sim --root DIR --headless --script FILE|- [--dock-library PATH | --no-dock]
+
+Runs the simulated home screen on the device root DIR (made and set up with
+the stock applications on first boot), on a manual clock, executing the
+scenario FILE ("-" reads standard input) one command per line. "#" starts a
+comment. Each life of the home screen runs in a process of its own; a respring
+starts a new one that keeps only the device's files and the clock's time.
+
+Commands:
+  boot | respring | layout | rotate N | dump
+  tap INDEX | tap X Y | drag DX DY SECONDS | hold [INDEX]
+  launch ID [thread] | exit ID [thread] | badge ID N|none|TEXT | uninstall ID
+  write KEY -string TEXT|-int N|-float X|-bool B|-array TEXT...|-int-array N...
+  delete KEY | remove-settings | remove-marker | post NAME | advance SECONDS
+  alert BUTTON | memory-warning
+  device model TEXT | device idiom phone|pad | device version X.Y
+Points are in the dock view's coordinates.
+
+Exit status: 0 when the scenario ran to its end, 2 for an unknown command or a
+bad argument, 1 when the device failed.)";
+
+struct Arguments {
+    device::SimulatorOptions options;
+    std::string script;
+    bool headless = false;
+};
+
+int usageError(const std::string& message) {
+    std::cerr << "springboard-sim: " << message << "\n" << kUsage << std::endl;
+    return device::kScenarioBadInput;
+}
+
+std::optional<std::string> defaultDockLibrary() {
+#ifdef ORRERY_DOCK_LIBRARY
+    return std::string(ORRERY_DOCK_LIBRARY);
+#else
+    return std::nullopt;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    args.options.dockLibraryPath = defaultDockLibrary();
+    bool haveRoot = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << std::endl;
+            return device::kScenarioOk;
+        } else if (arg == "--headless") {
+            args.headless = true;
+        } else if (arg == "--no-dock") {
+            args.options.dockLibraryPath.reset();
+        } else if (arg == "--root" || arg == "--script" || arg == "--dock-library") {
+            auto v = value();
+            if (!v) return usageError(std::string(arg) + " needs a value");
+            if (arg == "--root") {
+                args.options.deviceRoot = *v;
+                haveRoot = true;
+            } else if (arg == "--script") {
+                args.script = *v;
+            } else {
+                args.options.dockLibraryPath = *v;
+            }
+        } else {
+            return usageError("unknown option " + std::string(arg));
+        }
+    }
+    if (!haveRoot) return usageError("--root DIR is required");
+    if (args.script.empty()) return usageError("--script FILE|- is required");
+    if (!args.headless) return usageError("only --headless runs are available");
+
+    std::error_code error;
+    std::filesystem::create_directories(args.options.deviceRoot, error);
+    args.options.deviceRoot = std::filesystem::absolute(args.options.deviceRoot, error);
+    if (!std::filesystem::is_directory(args.options.deviceRoot)) {
+        std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
+        return device::kScenarioFailed;
+    }
+    if (args.script == "-") return device::runScenario(std::cin, args.options);
+    std::ifstream file(args.script);
+    if (!file) {
+        std::cerr << "springboard-sim: cannot read the script " << args.script << std::endl;
+        return device::kScenarioFailed;
+    }
+    return device::runScenario(file, args.options);
+}

@@ -1,0 +1,20 @@
+// The dock library's debug state is read as JSON text: any bytes must give a
+// refusal or a value whose written form reads back; from then on writing and
+// reading change nothing (the first write may replace malformed UTF-8).
+#include "device/JsonReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    auto value = device::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!value) return 0;
+    auto again = device::parseJson(value->dump(0));
+    if (!again) std::abort();
+    std::string settled = again->dump(0);
+    auto third = device::parseJson(settled);
+    if (!third || third->dump(0) != settled) std::abort();
+    return 0;
+}

@@ -1,0 +1,366 @@
+// The scenario runner as users run it: the built springboard-sim binary on a
+// temporary device root, without the dock library.
+#include "device/JsonReader.h"
+#include "platform/ui/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::Json;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const Json& member(const Json& object, const std::string& key) {
+    static const Json missing;
+    if (auto members = std::get_if<Json::Object>(&object.storage()))
+        for (const auto& [k, v] : *members)
+            if (k == key) return v;
+    ADD_FAILURE() << "no member " << key << " in " << object.dump(0);
+    return missing;
+}
+
+bool hasMember(const Json& object, const std::string& key) {
+    auto members = std::get_if<Json::Object>(&object.storage());
+    return members && std::any_of(members->begin(), members->end(), [&](const auto& m) { return m.first == key; });
+}
+
+std::vector<std::string> strings(const Json& array) {
+    std::vector<std::string> out;
+    if (auto items = std::get_if<Json::Array>(&array.storage()))
+        for (const auto& item : *items)
+            if (auto s = std::get_if<std::string>(&item.storage())) out.push_back(*s);
+    return out;
+}
+
+std::vector<double> numbers(const Json& array) {
+    std::vector<double> out;
+    if (auto items = std::get_if<Json::Array>(&array.storage()))
+        for (const auto& item : *items) {
+            if (auto d = std::get_if<double>(&item.storage())) out.push_back(*d);
+            if (auto i = std::get_if<std::int64_t>(&item.storage())) out.push_back(double(*i));
+        }
+    return out;
+}
+
+double number(const Json& value) {
+    if (auto d = std::get_if<double>(&value.storage())) return *d;
+    if (auto i = std::get_if<std::int64_t>(&value.storage())) return double(*i);
+    ADD_FAILURE() << "not a number: " << value.dump(0);
+    return 0;
+}
+
+bool boolean(const Json& value) {
+    auto b = std::get_if<bool>(&value.storage());
+    EXPECT_TRUE(b) << "not a boolean: " << value.dump(0);
+    return b && *b;
+}
+
+bool isNull(const Json& value) { return std::holds_alternative<std::nullptr_t>(value.storage()); }
+
+struct SimRun {
+    int exitCode = -1;
+    std::vector<Json> dumps;
+    std::string output, errors;
+};
+
+class ScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() / ("device_scenario_" + std::to_string(getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base_);
+        fs::create_directories(base_);
+        root_ = base_ / "root";
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    SimRun run(const std::string& script, const std::string& options = "--no-dock") {
+        std::ofstream(base_ / "script.txt") << script;
+        std::string command = std::string(SPRINGBOARD_SIM) + " --root " + root_.string() + " --headless " + options +
+                              " --script " + (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() +
+                              " 2>" + (base_ / "err.txt").string();
+        int status = std::system(command.c_str());
+        SimRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.output = readFile(base_ / "out.txt");
+        result.errors = readFile(base_ / "err.txt");
+        std::istringstream lines(result.output);
+        for (std::string line; std::getline(lines, line);) {
+            std::string problem;
+            auto dump = device::parseJson(line, &problem);
+            EXPECT_TRUE(dump) << problem << " in: " << line;
+            if (dump) result.dumps.push_back(std::move(*dump));
+        }
+        return result;
+    }
+
+    SimRun runOk(const std::string& script, const std::string& options = "--no-dock") {
+        SimRun r = run(script, options);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        return r;
+    }
+
+    fs::path base_, root_;
+};
+
+const std::vector<std::string> kPhoneDock = {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari",
+                                             "com.apple.Music"};
+
+TEST_F(ScenarioTest, FirstBootInstallsTheStockSetAndTheStockDockShowsItsIcons) {
+    SimRun r = runOk("boot\nlayout\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& dump = r.dumps[0];
+    EXPECT_FALSE(boolean(member(dump, "marker")));
+    EXPECT_TRUE(strings(member(dump, "hooks")).empty());
+    EXPECT_TRUE(strings(member(dump, "running")).empty());
+    EXPECT_TRUE(isNull(member(dump, "dock")));
+    EXPECT_TRUE(isNull(member(dump, "settings")));
+    const Json& stock = member(dump, "stockDock");
+    EXPECT_TRUE(boolean(member(stock, "listViewInDockView")));
+    EXPECT_EQ(strings(member(stock, "icons")), kPhoneDock);
+    EXPECT_EQ(numbers(member(stock, "dockViewFrame")), (std::vector<double>{0, 571, 375, 96}));
+    auto installed = strings(member(member(dump, "host"), "installed"));
+    EXPECT_NE(std::find(installed.begin(), installed.end(), "com.apple.Diagnostics"), installed.end());
+
+    EXPECT_TRUE(fs::exists(root_ / "Applications/Mail.app/Info.plist"));
+    auto icon = ui::Image::fromPngFile(root_ / "Applications/Mail.app/Icon@2x.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->pixelWidth(), 120);
+
+    std::string check = "python3 -c 'import json,sys; [json.loads(l) for l in sys.stdin]' < " + (base_ / "out.txt").string();
+    EXPECT_EQ(std::system(check.c_str()), 0) << "the dump is not JSON to another reader";
+}
+
+TEST_F(ScenarioTest, SettingsCommandsChangeOnlyTheFile) {
+    SimRun r = runOk(
+        "write kListValue -string 5\n"
+        "write enabledApps -array com.apple.Music com.apple.videos\n"
+        "write maxVisIcons-portrait -int 3\n"
+        "delete maxVisIcons-portrait\n"
+        "delete neverWritten\n"
+        "dump\n"
+        "remove-settings\n"
+        "dump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(member(r.dumps[0], "settings").dump(0), R"({"enabledApps":["com.apple.Music","com.apple.videos"],"kListValue":"5"})");
+    EXPECT_FALSE(hasMember(r.dumps[0], "stockDock")) << "nothing runs before boot";
+    EXPECT_TRUE(isNull(member(r.dumps[1], "settings")));
+}
+
+TEST_F(ScenarioTest, BadgesAndUninstallGoThroughTheHost) {
+    SimRun r = runOk(
+        "boot\n"
+        "badge com.apple.mobilemail 3\n"
+        "badge com.apple.Music new\n"
+        "badge com.apple.videos 2\n"
+        "badge com.apple.videos none\n"
+        "uninstall com.apple.mobilenotes\n"
+        "dump\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& host = member(r.dumps[0], "host");
+    EXPECT_EQ(member(host, "badges").dump(0), R"({"com.apple.mobilemail":3,"com.apple.Music":0})");
+    auto installed = strings(member(host, "installed"));
+    EXPECT_EQ(std::find(installed.begin(), installed.end(), "com.apple.mobilenotes"), installed.end());
+    EXPECT_EQ(member(member(r.dumps[0], "stockDock"), "pages").dump(0).find("com.apple.mobilenotes"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root_ / "Applications/Notes.app"));
+    EXPECT_TRUE(fs::exists(root_ / "Applications/Mail.app"));
+}
+
+TEST_F(ScenarioTest, LaunchAndExitReportsComeFromEitherThread) {
+    SimRun r = runOk(
+        "boot\n"
+        "launch com.apple.Music thread\n"
+        "launch com.apple.videos\n"
+        "dump\n"
+        "exit com.apple.Music thread\n"
+        "dump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(strings(member(member(r.dumps[0], "host"), "running")), (std::vector<std::string>{"com.apple.Music", "com.apple.videos"}));
+    EXPECT_EQ(strings(member(member(r.dumps[1], "host"), "running")), (std::vector<std::string>{"com.apple.videos"}));
+    EXPECT_TRUE(strings(member(r.dumps[1], "launched")).empty()) << "reports are not launches through the icon controller";
+}
+
+TEST_F(ScenarioTest, RotationMovesTheDockAndTheHostPostsItsNotifications) {
+    SimRun r = runOk("boot\nrotate 3\nmemory-warning\ndump\nrotate 1\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const Json& screen = member(r.dumps[0], "screen");
+    EXPECT_EQ(number(member(screen, "orientation")), 3);
+    EXPECT_EQ(number(member(screen, "width")), 667);
+    EXPECT_EQ(numbers(member(member(r.dumps[0], "stockDock"), "dockViewFrame")), (std::vector<double>{571, 0, 96, 375}));
+    EXPECT_EQ(strings(member(member(r.dumps[0], "host"), "notifications")),
+              (std::vector<std::string>{"UIApplicationDidFinishLaunchingNotification", "UIWindowDidRotateNotification",
+                                        "UIApplicationDidReceiveMemoryWarningNotification"}));
+    EXPECT_EQ(numbers(member(member(r.dumps[1], "stockDock"), "dockViewFrame")), (std::vector<double>{0, 571, 375, 96}));
+}
+
+TEST_F(ScenarioTest, TappingAStockDockIconLaunchesItsApplication) {
+    SimRun r = runOk("boot\ntap 57 48\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(strings(member(r.dumps[0], "launched")), (std::vector<std::string>{"com.apple.mobilephone"}));
+    EXPECT_EQ(strings(member(member(r.dumps[0], "host"), "running")), (std::vector<std::string>{"com.apple.mobilephone"}));
+}
+
+TEST_F(ScenarioTest, RespringKeepsTheFilesAndTheClockButNothingInMemory) {
+    fs::create_directories(root_ / "var/mobile/Library");
+    std::ofstream(root_ / "var/mobile/Library/OrreryFirstRun");
+    SimRun r = runOk(
+        "boot\n"
+        "badge com.apple.mobilemail 3\n"
+        "tap 57 48\n"
+        "rotate 3\n"
+        "advance 1\n"
+        "write wraps -bool false\n"
+        "dump\n"
+        "respring\n"
+        "dump\n"
+        "remove-marker\n"
+        "dump\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    const Json& before = r.dumps[0];
+    const Json& after = r.dumps[1];
+    EXPECT_TRUE(boolean(member(after, "marker")));
+    EXPECT_EQ(member(after, "settings").dump(0), R"({"wraps":false})");
+    EXPECT_EQ(number(member(after, "time")), number(member(before, "time")));
+    EXPECT_GE(number(member(after, "time")), 1001.0);
+    EXPECT_EQ(strings(member(before, "launched")).size(), 1u);
+    EXPECT_TRUE(strings(member(after, "launched")).empty());
+    EXPECT_EQ(member(member(after, "host"), "badges").dump(0), "{}");
+    EXPECT_EQ(number(member(member(after, "screen"), "orientation")), 1);
+    EXPECT_EQ(strings(member(member(after, "host"), "notifications")),
+              (std::vector<std::string>{"UIApplicationDidFinishLaunchingNotification"}));
+    EXPECT_FALSE(boolean(member(r.dumps[2], "marker")));
+}
+
+TEST_F(ScenarioTest, DeviceFactsApplyFromTheNextBoot) {
+    SimRun r = runOk(
+        "device idiom pad\n"
+        "device version 8.4\n"
+        "boot\n"
+        "dump\n"
+        "device idiom phone\n"
+        "device model iPod touch\n"
+        "dump\n"
+        "respring\n"
+        "dump\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    EXPECT_EQ(member(r.dumps[0], "device").dump(0), R"({"model":"iPhone","idiom":"pad","systemVersion":"8.4"})");
+    EXPECT_EQ(number(member(member(r.dumps[0], "screen"), "width")), 768);
+    EXPECT_EQ(strings(member(member(r.dumps[0], "stockDock"), "icons")),
+              (std::vector<std::string>{"com.apple.mobilesafari", "com.apple.mobilemail", "com.apple.videos", "com.apple.Music"}));
+    EXPECT_EQ(member(r.dumps[1], "device").dump(0), member(r.dumps[0], "device").dump(0)) << "a running home screen keeps its facts";
+    EXPECT_EQ(member(r.dumps[2], "device").dump(0), R"({"model":"iPod touch","idiom":"phone","systemVersion":"8.4"})");
+    EXPECT_EQ(strings(member(member(r.dumps[2], "stockDock"), "icons")), kPhoneDock);
+}
+
+TEST_F(ScenarioTest, AdvanceMovesTheManualClockExactly) {
+    SimRun r = runOk("post OrreryDockChangedNotification\nadvance 0.5\ndump\nboot\nadvance 0.25\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(number(member(r.dumps[0], "time")), 1000.5);
+    EXPECT_EQ(number(member(r.dumps[1], "time")), 1000.75);
+}
+
+TEST_F(ScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"boot\nfrobnicate\n", 2, "unknown command \"frobnicate\""},
+        {"# a comment\n\nrotate 9\n", 3, "must be 1, 2, 3 or 4"},
+        {"layout\n", 1, "layout needs a running home screen: boot first"},
+        {"respring\n", 1, "boot first"},
+        {"boot\nboot\n", 2, "already running"},
+        {"boot\nbadge com.example.missing 3\n", 2, "no application \"com.example.missing\" is installed"},
+        {"boot\ntap 0\n", 2, "needs the dock library"},
+        {"boot\nalert Dismiss\n", 2, "no alert is showing"},
+        {"boot\nwrite k -int 1x\n", 2, "must be an integer"},
+    };
+    for (const auto& c : cases) {
+        SimRun r = run(c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        std::string expected = "springboard-sim: line " + std::to_string(c.line) + ": ";
+        EXPECT_NE(r.errors.find(expected), std::string::npos) << c.script << " gave: " << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.script << " gave: " << r.errors;
+    }
+}
+
+TEST_F(ScenarioTest, CommandsBeforeAnErrorHaveRun) {
+    SimRun r = run("boot\ndump\nbogus\ndump\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.dumps.size(), 1u);
+}
+
+TEST_F(ScenarioTest, ADockLibraryThatDoesNotLoadFailsTheBoot) {
+    SimRun r = run("boot\n", "--dock-library " + (base_ / "missing.so").string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("line 1: cannot load the dock library"), std::string::npos) << r.errors;
+}
+
+TEST_F(ScenarioTest, TheLibrarysStateAndItemCentresReachTheRunner) {
+    std::string garbled = std::string("--dock-library ") + GARBLED_DOCK;
+    SimRun r = run("boot\ntap 0\ndump\ndump\n", garbled);
+    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(strings(member(r.dumps[0], "running")), (std::vector<std::string>{"com.example.stand-in"}));
+    EXPECT_EQ(member(r.dumps[0], "dock").dump(0), R"({"items":[]})");
+    EXPECT_EQ(strings(member(r.dumps[0], "launched")), (std::vector<std::string>{"com.apple.mobilephone"}));
+    EXPECT_NE(r.errors.find("line 4: the dock library's debug state is not JSON"), std::string::npos) << r.errors;
+
+    r = run("boot\ntap 1\n", garbled);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.errors.find("line 2: item 1 is not loaded in the dock"), std::string::npos) << r.errors;
+}
+
+TEST_F(ScenarioTest, AHomeScreenThatDiesIsReportedNotHungOn) {
+    SimRun r = run("write kListValue -string 4\nboot\ndump\n", std::string("--dock-library ") + ABORTING_DOCK);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("line 2: the home-screen process ended unexpectedly: it was killed by signal 6"), std::string::npos)
+        << r.errors;
+    EXPECT_TRUE(fs::exists(root_ / "var/mobile/Library/Preferences")) << "the file written before the boot stays";
+}
+
+#ifdef ORRERY_DOCK_LIBRARY
+TEST_F(ScenarioTest, TheDockLibraryTakesOverTheStockDockFromTheSecondStart) {
+    SimRun r = runOk(
+        "boot\n"
+        "dump\n"
+        "alert Dismiss\n"
+        "respring\n"
+        "launch com.apple.Music thread\n"
+        "tap 1\n"
+        "dump\n",
+        std::string("--dock-library ") + ORRERY_DOCK_LIBRARY);
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const Json& first = r.dumps[0];
+    EXPECT_TRUE(strings(member(first, "hooks")).empty());
+    const Json& warning = std::get<Json::Array>(member(first, "alerts").storage()).at(0);
+    EXPECT_EQ(std::get<std::string>(member(warning, "title").storage()), "Warning");
+    EXPECT_EQ(strings(member(warning, "buttons")), (std::vector<std::string>{"Dismiss"}));
+    EXPECT_TRUE(boolean(member(warning, "visible")));
+    EXPECT_TRUE(boolean(member(member(first, "stockDock"), "listViewInDockView")));
+
+    const Json& later = r.dumps[1];
+    EXPECT_FALSE(strings(member(later, "hooks")).empty());
+    EXPECT_TRUE(strings(member(member(later, "stockDock"), "icons")).empty());
+    EXPECT_FALSE(boolean(member(member(later, "stockDock"), "listViewInDockView")));
+    EXPECT_EQ(strings(member(later, "running")), (std::vector<std::string>{"com.apple.Music", "com.apple.mobilemail"}));
+    EXPECT_EQ(strings(member(later, "launched")), (std::vector<std::string>{"com.apple.mobilemail"}));
+}
+#endif
+
+}  // namespace

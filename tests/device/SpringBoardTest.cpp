@@ -1,0 +1,379 @@
+// The simulated home screen's classes, driven through the runtime the way the
+// dock library reaches them.
+#include "device/StockApps.h"
+#include "device/springboard/AppDirectory.h"
+#include "device/springboard/SpringBoard.h"
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/Notifications.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unistd.h>
+
+namespace springboard {
+namespace {
+
+using runtime::Value;
+
+std::vector<std::string> identifiers(const std::vector<IconView::Ptr>& icons) {
+    std::vector<std::string> ids;
+    for (const auto& icon : icons) ids.push_back(icon->application()->bundleIdentifier());
+    return ids;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// Replaces an operation the way a hook does (the replacement is made from the
+// previous implementation) and puts the previous one back at the end of the test.
+class Replacement {
+public:
+    using Maker = std::function<runtime::Implementation(const runtime::Implementation& previous)>;
+    Replacement(const std::string& cls, const std::string& op, bool classSide, const Maker& make)
+        : cls_(runtime::getClass(cls)), op_(op), classSide_(classSide) {
+        previous_ = classSide ? cls_->classMethod(op) : cls_->instanceMethod(op);
+        if (classSide) {
+            cls_->replaceClassMethod(op, make(previous_));
+        } else {
+            cls_->replaceInstanceMethod(op, make(previous_));
+        }
+    }
+    ~Replacement() {
+        if (classSide_) {
+            cls_->replaceClassMethod(op_, previous_);
+        } else {
+            cls_->replaceInstanceMethod(op_, previous_);
+        }
+    }
+
+private:
+    runtime::Class* cls_;
+    std::string op_;
+    bool classSide_;
+    runtime::Implementation previous_;
+};
+
+class SpringBoardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>());
+        SpringBoard::registerHostClasses();
+    }
+
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                ("device_springboard_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        foundation::setDeviceRoot(root_);
+        std::string problem;
+        ASSERT_TRUE(device::installStockAppsIfMissing(problem)) << problem;
+        boot();
+    }
+
+    void TearDown() override {
+        board_.reset();
+        std::filesystem::remove_all(root_);
+    }
+
+    void boot() {
+        board_ = std::make_shared<SpringBoard>();
+        board_->loadApplications();
+        board_->buildViews();
+        board_->layout();
+    }
+
+    Application::Ptr app(const std::string& id) { return board_->applicationController()->applicationWithBundleIdentifier(id); }
+    IconView::Ptr homeScreenIcon(const std::string& id) {
+        for (const auto& view : app(id)->liveIconViews()) return view;
+        return nullptr;
+    }
+    std::vector<std::string> pageIdentifiers() {
+        std::vector<std::string> ids;
+        for (const auto& page : board_->rootFolderView()->pages()) {
+            auto pageIds = identifiers(page);
+            ids.insert(ids.end(), pageIds.begin(), pageIds.end());
+        }
+        return ids;
+    }
+    IconView::Ptr newIconView(const std::string& id) {
+        auto view = runtime::send(runtime::sendClass("SBIconView", "alloc").object(), "initWithContentType:", {0}).as<IconView>();
+        auto model = runtime::send(runtime::sendClass("SBIconController", "sharedInstance").object(), "model");
+        runtime::send(view, "setIcon:", {runtime::send(model.object(), "applicationIconForBundleIdentifier:", {id})});
+        return view;
+    }
+
+    std::filesystem::path root_;
+    std::shared_ptr<SpringBoard> board_;
+};
+
+TEST_F(SpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
+    for (const auto& stock : device::stockApps()) {
+        std::string bundle = "/Applications/" + stock.folderName + ".app";
+        auto info = foundation::parsePlistDict(foundation::readDeviceFile(bundle + "/Info.plist").value_or(""));
+        ASSERT_TRUE(info.has_value()) << bundle;
+        EXPECT_EQ(*info->at("CFBundleIdentifier").string(), stock.bundleIdentifier);
+        EXPECT_EQ(*info->at("CFBundleDisplayName").string(), stock.displayName);
+        EXPECT_EQ(info->count(kAppTagsKey) == 1, stock.hidden) << bundle;
+
+        for (auto [file, pixels] : {std::pair{kIconFileName, 120}, std::pair{kSmallIconFileName, 58}}) {
+            auto image = ui::Image::fromPngFile(*foundation::hostPath(bundle + "/" + file));
+            ASSERT_TRUE(image) << bundle << "/" << file;
+            EXPECT_EQ(image->pixelWidth(), pixels);
+            EXPECT_EQ(image->pixelHeight(), pixels);
+            EXPECT_EQ(image->pixel(0, 0) >> 24, 0u) << "the rounded corner is transparent";
+            EXPECT_EQ(image->pixel(pixels / 8, pixels / 2) >> 24, 0xFFu) << "the face is opaque";
+        }
+    }
+}
+
+TEST_F(SpringBoardTest, AnExistingApplicationsFolderIsLeftAsItIs) {
+    ASSERT_TRUE(removeAppBundle(app("com.apple.weather")->info()));
+    std::string problem;
+    EXPECT_TRUE(device::installStockAppsIfMissing(problem));
+    EXPECT_FALSE(foundation::deviceFileExists("/Applications/Weather.app/Info.plist"));
+}
+
+TEST_F(SpringBoardTest, ControllerIsThereOnlyOnceApplicationsAreLoaded) {
+    board_.reset();
+    auto fresh = std::make_shared<SpringBoard>();
+    EXPECT_TRUE(runtime::sendClass("SBApplicationController", "sharedInstanceIfExists").isNil());
+    fresh->loadApplications();
+    auto controller = runtime::sendClass("SBApplicationController", "sharedInstanceIfExists").object();
+    ASSERT_TRUE(controller);
+    auto all = runtime::send(controller, "allApplications");
+    ASSERT_TRUE(all.list());
+    EXPECT_EQ(all.list()->size(), device::stockApps().size());
+}
+
+TEST_F(SpringBoardTest, StockDockPlacesItsIconsAndThePagesHoldTheRest) {
+    auto dock = board_->dockView();
+    const auto& list = board_->rootFolderView()->dockListView();
+    EXPECT_EQ(list->superview(), dock.get());
+    EXPECT_EQ(identifiers(list->placedIcons()), stockDockIdentifiers(false));
+    EXPECT_EQ(dock->frame(), (ui::Rect{0, 571, 375, 96}));
+    for (const auto& icon : list->placedIcons()) EXPECT_TRUE(ui::Rect({0, 0}, {375, 96}).contains(icon->center()));
+
+    auto pages = pageIdentifiers();
+    for (const auto& stock : device::stockApps()) {
+        bool inDock = contains(stockDockIdentifiers(false), stock.bundleIdentifier);
+        EXPECT_EQ(contains(pages, stock.bundleIdentifier), !stock.hidden && !inDock) << stock.bundleIdentifier;
+    }
+}
+
+TEST_F(SpringBoardTest, CountOperationsAnsweringZeroMoveTheDockIconsToThePages) {
+    struct Case {
+        const char* op;
+        bool classSide;
+        bool iconsStayInDock;
+    };
+    const Case cases[] = {
+        {"iconColumnsOrRows", true, false},
+        {"iconRowsForInterfaceOrientation:", true, false},
+        // Spacing for no icons alone still leaves room for the ones placed.
+        {"iconsInRowForSpacingCalculation", false, true},
+    };
+    for (const auto& c : cases) {
+        Replacement zero("SBDockIconListView", c.op, c.classSide, [&](const runtime::Implementation& previous) {
+            EXPECT_TRUE(previous) << c.op;
+            return [](const runtime::ObjectPtr&, const runtime::Args&) { return Value(0); };
+        });
+        board_->layout();
+        auto placed = identifiers(board_->rootFolderView()->dockListView()->placedIcons());
+        auto pages = pageIdentifiers();
+        EXPECT_EQ(placed.empty(), !c.iconsStayInDock) << c.op;
+        for (const auto& id : stockDockIdentifiers(false)) EXPECT_EQ(contains(pages, id), !c.iconsStayInDock) << c.op << " " << id;
+    }
+    board_->layout();
+    EXPECT_EQ(identifiers(board_->rootFolderView()->dockListView()->placedIcons()), stockDockIdentifiers(false));
+}
+
+TEST_F(SpringBoardTest, OperationsOfTheDefaultSystemVersion) {
+    auto controller = board_->applicationController();
+    auto mail = app("com.apple.mobilemail");
+    auto model = runtime::send(runtime::sendClass("SBIconController", "sharedInstance").object(), "model").object();
+    auto view = runtime::sendClass("SBIconView", "alloc").object();
+    struct Case {
+        runtime::ObjectPtr receiver;
+        const char* op;
+        bool answered;
+    };
+    const Case cases[] = {
+        {mail, "bundleIdentifier", true},
+        {mail, "displayIdentifier", false},
+        {mail, "pathForIcon", true},
+        {controller, "applicationWithBundleIdentifier:", true},
+        {controller, "applicationWithDisplayIdentifier:", false},
+        {model, "applicationIconForBundleIdentifier:", true},
+        {model, "expectedIconForDisplayIdentifier:", false},
+        {model, "applicationIconForDisplayIdentifier:", false},
+        {model, "iconForDisplayIdentifier:", false},
+        {view, "initWithContentType:", true},
+        {view, "initWithDefaultSize", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runtime::respondsTo(c.receiver, c.op), c.answered) << c.op;
+    EXPECT_TRUE(runtime::getClass("SBIconView")->field("_accessoryView"));
+    EXPECT_FALSE(runtime::getClass("SBIconView")->field("_badgeView"));
+    EXPECT_TRUE(runtime::getClass("SBApplicationIcon")->instanceMethod("getIconImage:"));
+    EXPECT_FALSE(runtime::getClass("SBApplicationIcon")->instanceMethod("smallIcon"));
+}
+
+TEST_F(SpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBadge) {
+    auto view = newIconView("com.apple.mobilemail");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 60, 74}));
+    EXPECT_EQ(view->labelView()->text(), "Mail");
+    auto imageView = runtime::send(view, "_iconImageView").as<ui::ImageView>();
+    ASSERT_TRUE(imageView && imageView->image());
+    EXPECT_EQ(imageView->image()->size(), (ui::Size{60, 60}));
+    EXPECT_EQ(runtime::getField(view, "_labelView").object(), view->labelView());
+    runtime::send(view, "setLabelHidden:", {true});
+    EXPECT_TRUE(view->labelView()->isHidden());
+
+    struct Case {
+        Value badge;
+        std::int64_t badgeValue;
+        const char* shown;  // null: no badge view
+    };
+    const Case cases[] = {{Value(3), 3, "3"}, {Value(0), 0, nullptr}, {Value(), 0, nullptr},
+                          {Value("12"), 12, "12"}, {Value("new"), 0, nullptr}};
+    auto mail = app("com.apple.mobilemail");
+    for (const auto& c : cases) {
+        runtime::send(mail, "setBadge:", {c.badge});
+        auto icon = runtime::send(runtime::sendClass("SBApplicationIcon", "alloc").object(), "initWithApplication:", {mail});
+        EXPECT_EQ(runtime::send(icon.object(), "badgeValue").asInt(), c.badgeValue);
+        auto badged = newIconView("com.apple.mobilemail");
+        auto badge = runtime::getField(badged, "_accessoryView").as<ui::View>();
+        ASSERT_EQ(badge != nullptr, c.shown != nullptr) << c.badgeValue;
+        if (c.shown) {
+            EXPECT_EQ(std::static_pointer_cast<ui::Label>(badge->subviews().at(0))->text(), c.shown);
+        }
+    }
+}
+
+TEST_F(SpringBoardTest, BadgeChangesRefreshTheHomeScreensOwnIcons) {
+    auto icon = homeScreenIcon("com.apple.mobilemail");
+    ASSERT_TRUE(icon);
+    EXPECT_FALSE(icon->badgeView());
+    runtime::send(app("com.apple.mobilemail"), "setBadge:", {5});
+    ASSERT_TRUE(icon->badgeView());
+    EXPECT_EQ(icon->badgeView()->superview(), icon.get());
+    runtime::send(app("com.apple.mobilemail"), "setBadge:", {Value()});
+    EXPECT_FALSE(icon->badgeView());
+    EXPECT_EQ(icon->subviews().size(), 2u);
+}
+
+TEST_F(SpringBoardTest, HiddenApplicationsHaveNoIconButTheirArtworkIsThere) {
+    auto diagnostics = app("com.apple.Diagnostics");
+    ASSERT_TRUE(diagnostics);
+    EXPECT_FALSE(homeScreenIcon("com.apple.Diagnostics"));
+    auto model = runtime::send(runtime::sendClass("SBIconController", "sharedInstance").object(), "homescreenIconViewMap");
+    auto iconModel = runtime::send(model.object(), "iconModel").object();
+    EXPECT_TRUE(runtime::send(iconModel, "applicationIconForBundleIdentifier:", {"com.apple.Diagnostics"}).isNil());
+    EXPECT_FALSE(runtime::send(iconModel, "applicationIconForBundleIdentifier:", {"com.apple.mobilemail"}).isNil());
+    auto path = runtime::send(diagnostics, "pathForIcon");
+    ASSERT_TRUE(path.string());
+    EXPECT_TRUE(ui::Image::imageWithContentsOfFile(*path.string()));
+}
+
+TEST_F(SpringBoardTest, UninstallRemovesTheBundleTheIconAndItsViews) {
+    auto notes = app("com.apple.mobilenotes");
+    auto icon = homeScreenIcon("com.apple.mobilenotes");
+    ASSERT_TRUE(notes && icon);
+    ASSERT_TRUE(foundation::deviceFileExists(notes->info().iconPath()));
+    runtime::send(board_->applicationController(), "uninstallApplication:", {notes});
+    EXPECT_FALSE(app("com.apple.mobilenotes"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Applications/Notes.app"));
+    EXPECT_EQ(icon->superview(), nullptr);
+    EXPECT_FALSE(contains(pageIdentifiers(), "com.apple.mobilenotes"));
+    EXPECT_TRUE(board_->iconController()->model()->iconForIdentifier("com.apple.mobilenotes") == nullptr);
+
+    boot();  // a later boot reads the directory without it
+    EXPECT_FALSE(app("com.apple.mobilenotes"));
+    EXPECT_TRUE(app("com.apple.mobilemail"));
+}
+
+TEST_F(SpringBoardTest, LaunchFromAnIconViewReportsTheProcessOnce) {
+    std::vector<std::string> reported;
+    Replacement record("SBMainWorkspace", "applicationProcessDidLaunch:", false, [&](const runtime::Implementation& previous) {
+        return [&, previous](const runtime::ObjectPtr& self, const runtime::Args& args) {
+            reported.push_back(*runtime::send(args.at(0).object(), "bundleIdentifier").string());
+            return previous(self, args);
+        };
+    });
+    auto controller = runtime::sendClass("SBIconController", "sharedInstance").object();
+    auto icon = homeScreenIcon("com.apple.camera");
+    runtime::send(controller, "_launchFromIconView:", {icon});
+    runtime::send(controller, "_launchFromIconView:", {icon});
+    EXPECT_EQ(board_->launched(), (std::vector<std::string>{"com.apple.camera", "com.apple.camera"}));
+    EXPECT_EQ(reported, (std::vector<std::string>{"com.apple.camera"}));
+    EXPECT_TRUE(app("com.apple.camera")->isRunning());
+
+    runtime::send(board_->workspace(), "applicationProcessDidExit:withContext:",
+                  {SpringBoard::processFor(app("com.apple.camera")), Value()});
+    EXPECT_FALSE(app("com.apple.camera")->isRunning());
+}
+
+TEST_F(SpringBoardTest, TappingAStockDockIconLaunchesIt) {
+    auto phone = board_->rootFolderView()->dockListView()->placedIcons().at(0);
+    ui::Point centre = phone->convertPointToView(phone->bounds().center(), nullptr);
+    auto& loop = foundation::RunLoop::main();
+    board_->window()->sendTouch(ui::TouchPhase::Began, centre, loop.now());
+    loop.advanceBy(0.05);
+    board_->window()->sendTouch(ui::TouchPhase::Ended, centre, loop.now());
+    EXPECT_EQ(board_->launched(), (std::vector<std::string>{"com.apple.mobilephone"}));
+}
+
+TEST_F(SpringBoardTest, RotationLaysTheDockOutAlongTheRightEdge) {
+    std::vector<std::int64_t> rotatedFrom;
+    Replacement record("SBRootFolderController", "didRotateFromInterfaceOrientation:", false,
+                       [&](const runtime::Implementation& previous) {
+                           return [&, previous](const runtime::ObjectPtr& self, const runtime::Args& args) {
+                               rotatedFrom.push_back(args.at(0).asInt());
+                               return previous(self, args);
+                           };
+                       });
+    auto springBoard = runtime::sendClass("UIApplication", "sharedApplication").object();
+
+    board_->rotate(3);
+    EXPECT_EQ(runtime::send(springBoard, "activeInterfaceOrientation").asInt(), 3);
+    EXPECT_EQ(board_->dockView()->frame(), (ui::Rect{571, 0, 96, 375}));
+    EXPECT_EQ(board_->window()->bounds().size, (ui::Size{667, 375}));
+    auto placed = board_->rootFolderView()->dockListView()->placedIcons();
+    ASSERT_EQ(placed.size(), 4u);
+    EXPECT_EQ(placed[0]->frame().origin.x, placed[3]->frame().origin.x);
+    EXPECT_LT(placed[0]->frame().origin.y, placed[3]->frame().origin.y);
+
+    board_->rotate(1);
+    EXPECT_EQ(board_->dockView()->frame(), (ui::Rect{0, 571, 375, 96}));
+    EXPECT_EQ(rotatedFrom, (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST_F(SpringBoardTest, HostNotificationsArePostedOnTheLocalCentre) {
+    struct Case {
+        const char* name;
+        std::function<void(SpringBoard&)> action;
+    };
+    const Case cases[] = {
+        {foundation::kApplicationDidFinishLaunchingNotification, [](SpringBoard& b) { b.postLaunchFinished(); }},
+        {foundation::kWindowDidRotateNotification, [](SpringBoard& b) { b.rotate(4); }},
+        {foundation::kApplicationDidReceiveMemoryWarningNotification, [](SpringBoard& b) { b.memoryWarning(); }},
+    };
+    for (const auto& c : cases) {
+        int delivered = 0;
+        auto token = foundation::localNotificationCenter().addObserver(c.name, [&](const std::string&) { ++delivered; });
+        c.action(*board_);
+        foundation::localNotificationCenter().removeObserver(token);
+        EXPECT_EQ(delivered, 1) << c.name;
+        EXPECT_EQ(board_->postedNotifications().back(), c.name);
+    }
+}
+
+}  // namespace
+}  // namespace springboard

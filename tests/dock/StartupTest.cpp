@@ -1,0 +1,162 @@
+// Start-up and first run: the marker, seeding, the warning, the two hook stages.
+#include "ScenarioHarness.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+namespace docktest {
+namespace {
+
+using dock_startup = DockScenario;
+
+const std::set<std::string> kLoadTimeHooks = {
+    "SBDockIconListView.iconsInRowForSpacingCalculation",
+    "SBDockIconListView.iconColumnsOrRows",
+    "SBDockIconListView.iconRowsForInterfaceOrientation:",
+    "SBDockView.initWithDockListView:forSnapshot:",
+    "SBRootFolderView._layoutSubviews",
+    "SBMainWorkspace.applicationProcessDidExit:withContext:",
+    "SBMainWorkspace.applicationProcessDidLaunch:",
+};
+const std::set<std::string> kLaunchTimeHooks = {
+    "SBRootFolderController.didRotateFromInterfaceOrientation:",
+    "SBApplication.setBadge:",
+    "SBApplicationController.uninstallApplication:",
+};
+
+std::multiset<std::string> hooksOf(const Json& dump) {
+    auto names = dump["hooks"].strings();
+    return {names.begin(), names.end()};
+}
+
+TEST_F(dock_startup, FirstStartSeedsWarnsAndChangesNothingThenRespringReplacesTheDock) {
+    ScenarioRun r = run("boot\ndump\nalert Dismiss\ndump\nrespring\ndump");
+    ASSERT_EQ(r.dumps.size(), 3u);
+
+    const Json& first = r.dump(0);
+    EXPECT_TRUE(first["marker"].boolean());
+    EXPECT_EQ(first["hooks"].size(), 0u) << "no host operation is replaced on the first start";
+    EXPECT_EQ(first["settings"]["enabledApps"].strings(), kPhoneApps);
+    EXPECT_EQ(first["settings"]["kListValue"].str(), "3");
+    EXPECT_EQ(first["settings"].size(), 2u) << "first run seeds only two keys";
+    ASSERT_EQ(first["alerts"].size(), 1u);
+    const Json& alert = first["alerts"][0];
+    EXPECT_EQ(alert["title"].str(), "Warning");
+    EXPECT_EQ(alert["message"].str(),
+              "The installation of Orrery moves all the applications on the dock to the homescreen. So please take "
+              "a screenshot of how your dock currently looks like and then respring for the tweak to commence.");
+    EXPECT_EQ(alert["buttons"].strings(), std::vector<std::string>{"Dismiss"});
+    EXPECT_EQ(first["dock"]["type"].num(), 3);
+    EXPECT_FALSE(first["dock"]["inDock"].boolean());
+    EXPECT_FALSE(r.dump(1)["alerts"][0]["visible"].boolean());
+    EXPECT_TRUE(first["stockDock"]["listViewInDockView"].boolean()) << "the stock dock is unchanged";
+    EXPECT_GT(first["stockDock"]["icons"].size(), 0u);
+
+    const Json& second = r.dump(2);
+    std::multiset<std::string> hooks = hooksOf(second);
+    for (const auto& name : kLoadTimeHooks) EXPECT_TRUE(hooks.count(name)) << name;
+    for (const auto& name : kLaunchTimeHooks) EXPECT_EQ(hooks.count(name), 1u) << name;
+    EXPECT_EQ(hooks.count("SBRootFolderView._layoutSubviews"), 2u) << "a launch-time layout hook over the load-time one";
+    EXPECT_EQ(second["alerts"].size(), 0u) << "the warning comes only once";
+    EXPECT_FALSE(second["stockDock"]["listViewInDockView"].boolean()) << "the stock icon row leaves the dock view";
+    EXPECT_EQ(second["stockDock"]["icons"].size(), 0u);
+    const Json& dock = second["dock"];
+    EXPECT_TRUE(dock["inDock"].boolean()) << "the first root-folder layout puts the carousel into the dock";
+    EXPECT_EQ(dock["items"].strings(), kPhoneApps);
+    EXPECT_GT(dock["frame"]["width"].num(), 0);
+    EXPECT_EQ(dock["carouselFrame"]["width"].num(), dock["frame"]["width"].num());
+}
+
+TEST_F(dock_startup, StatusLabelIsASquareInTheDocksCorner) {
+    const Json dock = runInstalled("dump").dock(0);
+    const Json& label = dock["label"];
+    EXPECT_EQ(label["text"].str(), "D");
+    EXPECT_FALSE(label["hidden"].boolean());
+    EXPECT_TRUE(label["inDock"].boolean());
+    EXPECT_EQ(label["frame"]["x"].num(), dock["frame"]["x"].num());
+    EXPECT_EQ(label["frame"]["y"].num(), dock["frame"]["y"].num());
+    EXPECT_EQ(label["frame"]["width"].num(), 25);
+    EXPECT_EQ(label["frame"]["height"].num(), 25);
+    EXPECT_EQ(label["background"]["r"].num() + label["background"]["g"].num() + label["background"]["b"].num(), 0);
+    EXPECT_EQ(label["textColor"]["r"].num(), 1);
+    EXPECT_TRUE(label["centred"].boolean());
+    EXPECT_TRUE(label["fitsWidth"].boolean());
+}
+
+TEST_F(dock_startup, DeletedSettingsAreSeededAgainWithoutWarningAndTheDockStaysEmptyUntilTheAppsNotification) {
+    ScenarioRun r = runInstalled("dump\npost OrreryAppsChangedNotification\ndump");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dump(0)["alerts"].size(), 0u);
+    EXPECT_EQ(r.dump(0)["settings"]["enabledApps"].strings(), kPhoneApps);
+    EXPECT_EQ(r.dock(0)["items"].size(), 0u) << "the controller read the settings before they were seeded";
+    EXPECT_EQ(r.dock(0)["numberOfItems"].num(), 0);
+    EXPECT_EQ(r.dock(1)["items"].strings(), kPhoneApps);
+    // Read before seeding: the no-file radius; a seeded file alone would give 5.
+    EXPECT_EQ(r.dock(0)["dockRadiusV"].num(), 96.0);
+}
+
+TEST_F(dock_startup, SeededListFollowsTheDeviceKind) {
+    struct Case {
+        const char* deviceLines;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"", kPhoneApps},
+        {"device model iPod touch\n", {kMessages, kMail, kBrowser, kMusic}},
+        {"device idiom pad\n", {kBrowser, kMail, kVideos, kMusic}},
+        {"device model iPod touch\ndevice idiom pad\n", {kMessages, kMail, kBrowser, kMusic}},
+    };
+    for (const Case& c : cases) {
+        resetDevice();
+        ScenarioRun r = run(std::string(c.deviceLines) + "boot\ndump");
+        ASSERT_EQ(r.dumps.size(), 1u) << c.deviceLines;
+        EXPECT_EQ(r.dump(0)["settings"]["enabledApps"].strings(), c.expected) << c.deviceLines;
+    }
+}
+
+TEST_F(dock_startup, CarouselTypeAtStartComesFromTheStoredType) {
+    struct Case {
+        foundation::PlistDict settings;
+        double type;
+    };
+    const Case cases[] = {
+        {{{"kListValue", "7"}}, 7},
+        {{{"kListValue", 5}}, 5},
+        {{{"kListValue", "wheel"}}, 0},
+        {{{"kListValue", texts({"5"})}}, 3},  // a list is no type
+        {{{"wraps", true}}, 3},
+    };
+    for (const Case& c : cases) {
+        resetDevice();
+        storeSettings(c.settings);
+        EXPECT_EQ(runInstalled("dump").dock(0)["type"].num(), c.type);
+    }
+}
+
+TEST_F(dock_startup, RegistersWithTheIconLayoutExtensionWhenInstalled) {
+    const auto installed = root_ / "device/Library/IconLayout/IconLayout.so";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::copy_file(ICONLAYOUT_PROBE, installed);
+    const auto record = root_ / "registered.txt";
+    setenv("ICONLAYOUT_PROBE_RECORD", record.c_str(), 1);
+    runInstalled("dump");
+    unsetenv("ICONLAYOUT_PROBE_RECORD");
+    std::ifstream in(record);
+    std::string registered;
+    std::getline(in, registered);
+    EXPECT_EQ(registered, "Orrery");
+}
+
+TEST_F(dock_startup, WithoutMarkerAStartIsAFirstStartAgain) {
+    ScenarioRun r = runInstalled("remove-marker\nrespring\ndump");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dump(0)["hooks"].size(), 0u);
+    EXPECT_EQ(r.dump(0)["alerts"].size(), 1u);
+    EXPECT_TRUE(r.dump(0)["marker"].boolean());
+    EXPECT_FALSE(r.dock(0)["inDock"].boolean());
+}
+
+}  // namespace
+}  // namespace docktest

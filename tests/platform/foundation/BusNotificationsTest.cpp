@@ -1,0 +1,108 @@
+#include "platform/foundation/Notifications.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace foundation;
+
+namespace {
+
+constexpr const char* kDbusRunSession = "/usr/bin/dbus-run-session";
+
+bool onSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; }
+
+// Runs the current test again in a child on a private session bus and
+// reports its outcome as this test's.
+void rerunOnPrivateBus() {
+    if (access(kDbusRunSession, X_OK) != 0)
+        GTEST_SKIP() << "no session bus, and no " << kDbusRunSession << " to start a private one";
+    char self[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    pid_t child = fork();
+    if (child == 0) {
+        execl(kDbusRunSession, kDbusRunSession, "--", self, filter.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on a private bus failed";
+}
+
+template <typename Done>
+bool pumpMainLoopUntil(Done done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        RunLoop::main().runOnce(0.05);
+    }
+    return true;
+}
+
+// Starts the peer with its stdout on a pipe and waits for its "ready" line.
+pid_t startPeer() {
+    int out[2];
+    if (pipe(out) != 0) return -1;
+    pid_t peer = fork();
+    if (peer == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        execl(NOTIFY_HELPER_PATH, NOTIFY_HELPER_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    std::string line;
+    pollfd readable{out[0], POLLIN, 0};
+    char c;
+    while (line.find('\n') == std::string::npos && poll(&readable, 1, 20000) > 0 && read(out[0], &c, 1) == 1)
+        line += c;
+    close(out[0]);
+    return line == "ready\n" ? peer : -1;
+}
+
+TEST(foundation_Bus, TwoProcessesExchangeANotificationBothWays) {
+    if (!onSessionBus()) return rerunOnPrivateBus();
+    ASSERT_TRUE(systemCenterUsesBus());
+
+    std::vector<std::string> pongs, ownPings;
+    systemNotificationCenter().addObserver("OrreryTestPong", [&](const std::string& n) { pongs.push_back(n); });
+    systemNotificationCenter().addObserver("OrreryTestPing", [&](const std::string& n) { ownPings.push_back(n); });
+    pid_t peer = startPeer();
+    ASSERT_GT(peer, 0) << "the peer did not get ready";
+
+    systemNotificationCenter().post("OrreryTestPing");
+    EXPECT_TRUE(ownPings.empty()) << "bus delivery happens from the main loop, not inside post()";
+    EXPECT_TRUE(pumpMainLoopUntil([&] { return !pongs.empty(); })) << "no answer from the peer";
+    drainSystemNotifications();
+
+    EXPECT_EQ(pongs, std::vector<std::string>{"OrreryTestPong"});
+    EXPECT_EQ(ownPings, std::vector<std::string>{"OrreryTestPing"}) << "the poster is a subscriber too";
+    int status = 0;
+    ASSERT_EQ(waitpid(peer, &status, 0), peer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "peer status " << status;
+}
+
+TEST(foundation_Bus, DrainReturnsOnceEveryEarlierPostCameBack) {
+    if (!onSessionBus()) return rerunOnPrivateBus();
+    ASSERT_TRUE(systemCenterUsesBus());
+    std::vector<std::string> got;
+    for (const char* name : {"OrreryTestA", "OrreryTestB"})
+        systemNotificationCenter().addObserver(name, [&](const std::string& n) { got.push_back(n); });
+    for (int k = 0; k < 50; ++k) systemNotificationCenter().post(k % 2 ? "OrreryTestB" : "OrreryTestA");
+    drainSystemNotifications();
+    ASSERT_EQ(got.size(), 50u);
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], k % 2 ? "OrreryTestB" : "OrreryTestA");
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "platform/foundation/DeviceFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace foundation;
+namespace fs = std::filesystem;
+
+namespace {
+
+class foundation_DeviceFiles : public ::testing::Test {
+protected:
+    fs::path root;
+
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orrery-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        setDeviceRoot(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Files in a host folder other than `keep`: a leftover temporary shows up here.
+    std::vector<std::string> strayFilesIn(const fs::path& folder, const std::string& keep) {
+        std::vector<std::string> stray;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != keep) stray.push_back(entry.path().filename());
+        return stray;
+    }
+};
+
+TEST_F(foundation_DeviceFiles, DevicePathsMapUnderTheRootOrNowhere) {
+    const std::pair<const char*, std::optional<const char*>> cases[] = {
+        {"/var/mobile/Library/Preferences/x.plist", "var/mobile/Library/Preferences/x.plist"},
+        {"/var/./mobile//a", "var/mobile/a"},
+        {"/var/mobile/../root/b", "var/root/b"},
+        {"/a/..", ""},
+        {"/", ""},
+        {"relative/path", std::nullopt},
+        {"", std::nullopt},
+        {"/..", std::nullopt},
+        {"/../etc/passwd", std::nullopt},
+        {"/var/../../etc/passwd", std::nullopt},
+        {"/var/mobile/../../../tmp", std::nullopt},
+    };
+    for (const auto& [device, relative] : cases) {
+        auto host = hostPath(device);
+        if (!relative) {
+            EXPECT_FALSE(host) << device;
+        } else {
+            ASSERT_TRUE(host) << device;
+            EXPECT_EQ(*host, **relative ? root / *relative : root) << device;
+        }
+    }
+    EXPECT_FALSE(hostPath(std::string_view("/a\0/../../b", 11)));
+}
+
+TEST_F(foundation_DeviceFiles, CreateReadReplaceRemove) {
+    const std::string marker = "/var/mobile/Library/OrreryFirstRun";
+    EXPECT_FALSE(deviceFileExists(marker));
+    EXPECT_FALSE(readDeviceFile(marker));
+    ASSERT_TRUE(createEmptyDeviceFile(marker));
+    EXPECT_TRUE(fs::is_regular_file(root / "var/mobile/Library/OrreryFirstRun"));
+    EXPECT_EQ(readDeviceFile(marker), "");
+
+    const std::string settings = "/var/mobile/Library/Preferences/deep/new.plist";
+    ASSERT_TRUE(replaceDeviceFile(settings, "first"));
+    ASSERT_TRUE(replaceDeviceFile(settings, std::string("second\0with nul", 15)));
+    EXPECT_EQ(readDeviceFile(settings), std::string("second\0with nul", 15));
+    EXPECT_TRUE(strayFilesIn(root / "var/mobile/Library/Preferences/deep", "new.plist").empty());
+
+    EXPECT_TRUE(removeDeviceFile(settings));
+    EXPECT_FALSE(deviceFileExists(settings));
+    EXPECT_FALSE(removeDeviceFile(settings));
+}
+
+TEST_F(foundation_DeviceFiles, EscapingPathsTouchNothing) {
+    fs::path outside = root.parent_path() / (root.filename().string() + "-outside");
+    std::string escape = "/../" + outside.filename().string();
+    EXPECT_FALSE(replaceDeviceFile(escape, "x"));
+    EXPECT_FALSE(createEmptyDeviceFile(escape));
+    EXPECT_FALSE(replaceDeviceFile("/", "x"));
+    EXPECT_FALSE(fs::exists(outside));
+    std::string temporaryPrefix = "." + root.filename().string() + ".";
+    for (const auto& entry : fs::directory_iterator(root.parent_path()))
+        EXPECT_NE(entry.path().filename().string().rfind(temporaryPrefix, 0), 0u) << entry.path();
+}
+
+TEST_F(foundation_DeviceFiles, ReadingAFolderGivesNothing) {
+    fs::create_directories(root / "var/folder");
+    EXPECT_TRUE(deviceFileExists("/var/folder"));
+    EXPECT_FALSE(readDeviceFile("/var/folder"));
+}
+
+TEST_F(foundation_DeviceFiles, FailedReplaceLeavesTheOldFile) {
+    // The target is a folder: nothing may be renamed over it.
+    fs::create_directories(root / "prefs/taken.plist");
+    EXPECT_FALSE(replaceDeviceFile("/prefs/taken.plist", "new"));
+    EXPECT_TRUE(fs::is_directory(root / "prefs/taken.plist"));
+    EXPECT_TRUE(strayFilesIn(root / "prefs", "taken.plist").empty());
+
+    // A parent of the target is a file.
+    ASSERT_TRUE(replaceDeviceFile("/prefs/file", "old"));
+    EXPECT_FALSE(replaceDeviceFile("/prefs/file/child", "new"));
+    EXPECT_EQ(readDeviceFile("/prefs/file"), "old");
+
+    // Writing runs out of room half way (a file size limit, which binds root too).
+    ASSERT_TRUE(replaceDeviceFile("/prefs/settings.plist", "old contents"));
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(replaceDeviceFile("/prefs/settings.plist", std::string(1 << 20, 'n')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the replace claimed success";
+    EXPECT_EQ(readDeviceFile("/prefs/settings.plist"), "old contents");
+    auto stray = strayFilesIn(root / "prefs", "settings.plist");
+    std::erase_if(stray, [](const std::string& name) { return name == "taken.plist" || name == "file"; });
+    EXPECT_TRUE(stray.empty()) << stray.front();
+}
+
+TEST_F(foundation_DeviceFiles, ReaderInAnotherProcessSeesOnlyWholeContents) {
+    const std::string path = "/var/mobile/Library/Preferences/shared.plist";
+    const std::string small(200 * 1024, 'a');
+    const std::string large(700 * 1024, 'b');
+    ASSERT_TRUE(replaceDeviceFile(path, small));
+
+    int stop[2], verdict[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(verdict), 0);
+    pid_t reader = fork();
+    if (reader == 0) {
+        close(stop[1]);
+        close(verdict[0]);
+        int reads = 0, torn = 0;
+        pollfd done{stop[0], POLLIN, 0};
+        while (poll(&done, 1, 0) == 0) {
+            auto seen = readDeviceFile(path);
+            ++reads;
+            if (!seen || (*seen != small && *seen != large)) ++torn;
+        }
+        int result[2] = {reads, torn};
+        _exit(write(verdict[1], result, sizeof result) == sizeof result ? 0 : 2);
+    }
+    close(stop[0]);
+    close(verdict[1]);
+    for (int k = 0; k < 300; ++k) ASSERT_TRUE(replaceDeviceFile(path, k % 2 ? small : large));
+    close(stop[1]);
+
+    int result[2] = {0, -1};
+    ASSERT_EQ(read(verdict[0], result, sizeof result), ssize_t(sizeof result));
+    close(verdict[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(reader, &status, 0), reader);
+    EXPECT_GT(result[0], 0) << "the reader never read";
+    EXPECT_EQ(result[1], 0) << "reads that saw a missing, empty or partial file";
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// Placement, visibility, opacity, clipping, order and presentation values.
+#include "platform/render/Compositor.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace render_test;
+
+namespace {
+
+ui::View::Ptr transparentRoot(double w = 100, double h = 100) { return ui::View::make({0, 0, w, h}); }
+
+struct PlacementCase {
+    const char* name;
+    ui::Rect frame;
+    ui::Transform3D transform;
+    double scale;
+    PixelRect expected;
+};
+
+class Placement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(Placement, SolidSquareCoversExactlyItsPixels) {
+    const auto& c = GetParam();
+    auto root = transparentRoot();
+    auto square = solidView(c.frame, red());
+    square->setTransform(c.transform);
+    root->addSubview(square);
+    auto image = render::renderToImage(*root, 0, c.scale);
+    ASSERT_EQ(image->pixelWidth(), int(100 * c.scale));
+    int wrong = countPixels(*image, [&](int x, int y, std::uint32_t p) {
+        return p != (c.expected.contains(x, y) ? 0xffff0000u : 0u);
+    });
+    EXPECT_EQ(wrong, 0) << "drawn box " << drawnBox(*image) << ", expected " << c.expected;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Squares, Placement,
+    ::testing::Values(
+        PlacementCase{"identity", {10, 20, 30, 40}, {}, 1.0, {10, 20, 40, 60}},
+        PlacementCase{"identity_at_2x", {10, 20, 30, 40}, {}, 2.0, {20, 40, 80, 120}},
+        PlacementCase{"translated", {10, 20, 30, 40}, ui::Transform3DMakeTranslation(15, -5, 0), 1.0, {25, 15, 55, 55}},
+        PlacementCase{"scaled_about_centre", {40, 40, 20, 20}, ui::Transform3DMakeScale(2, 1.5, 1), 1.0, {30, 35, 70, 65}},
+        // The newest operation acts first: moved by 10, then doubled about the centre.
+        PlacementCase{"translated_then_scaled", {40, 40, 20, 20},
+                      ui::Transform3DTranslate(ui::Transform3DMakeScale(2, 2, 1), 10, 0, 0), 2.0,
+                      {100, 60, 180, 140}},
+        PlacementCase{"partly_outside", {-10, 90, 30, 30}, {}, 1.0, {0, 90, 20, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HiddenCase {
+    const char* name;
+    bool hideParent, hideChild;
+    float parentAlpha, childAlpha;
+};
+
+class NothingDrawn : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(NothingDrawn, WhenHiddenOrTransparent) {
+    const auto& c = GetParam();
+    auto root = transparentRoot();
+    auto parent = solidView({10, 10, 80, 80}, blue());
+    parent->setHidden(c.hideParent);
+    parent->setAlpha(c.parentAlpha);
+    auto child = solidView({10, 10, 20, 20}, red());
+    child->setHidden(c.hideChild);
+    child->setAlpha(c.childAlpha);
+    parent->addSubview(child);
+    root->addSubview(parent);
+    auto image = render::renderToImage(*root, 0, 1.0);
+    bool parentVisible = !c.hideParent && c.parentAlpha > 0;
+    bool childVisible = parentVisible && !c.hideChild && c.childAlpha > 0;
+    EXPECT_EQ(alphaOf(image->pixel(50, 50)) != 0, parentVisible);
+    EXPECT_EQ(image->pixel(25, 25) == 0xffff0000u, childVisible);
+    if (!parentVisible) {
+        EXPECT_TRUE(drawnBox(*image).empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, NothingDrawn,
+                         ::testing::Values(HiddenCase{"hidden_parent_hides_child", true, false, 1, 1},
+                                           HiddenCase{"transparent_parent_hides_child", false, false, 0, 1},
+                                           HiddenCase{"hidden_child", false, true, 1, 1},
+                                           HiddenCase{"transparent_child", false, false, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Opacity, HalvesTheAlphaOfFlatAndPerspectiveLayers) {
+    ui::Transform3D perspective;
+    perspective.m34 = -1.0 / 500;
+    perspective = ui::Transform3DRotate(perspective, 0.5, 0, 1, 0);
+    for (const auto& transform : {ui::Transform3D{}, perspective}) {
+        auto root = transparentRoot();
+        auto square = solidView({20, 20, 60, 60}, red());
+        square->setTransform(transform);
+        square->setAlpha(0.5f);
+        root->addSubview(square);
+        auto image = render::renderToImage(*root, 0, 1.0);
+        std::uint32_t p = image->pixel(50, 50);
+        EXPECT_NEAR(double(alphaOf(p)), 127.5, 1.0);
+        EXPECT_NEAR(double(redOf(p)), 127.5, 1.0);  // premultiplied
+    }
+}
+
+TEST(Opacity, AppliesToTheFlattenedGroupNotEachChild) {
+    auto root = transparentRoot();
+    auto group = ui::View::make({0, 0, 100, 100});
+    group->setAlpha(0.5f);
+    group->addSubview(solidView({10, 10, 50, 50}, red()));
+    group->addSubview(solidView({40, 40, 50, 50}, blue()));
+    root->addSubview(group);
+    auto image = render::renderToImage(*root, 0, 1.0);
+    // Overlap: the blue child hides the red one inside the group, then the group is halved.
+    std::uint32_t overlap = image->pixel(50, 50);
+    EXPECT_NEAR(double(alphaOf(overlap)), 127.5, 1.0);
+    EXPECT_EQ(redOf(overlap), 0u);
+    EXPECT_NEAR(double(blueOf(overlap)), 127.5, 1.0);
+}
+
+TEST(Clipping, CutsChildrenAtTheBoundsOnlyWhenTheViewClips) {
+    for (bool clips : {true, false}) {
+        auto root = transparentRoot();
+        auto parent = ui::View::make({20, 20, 40, 40});
+        parent->setClipsToBounds(clips);
+        parent->addSubview(solidView({-10, -10, 60, 60}, red()));
+        root->addSubview(parent);
+        auto image = render::renderToImage(*root, 0, 1.0);
+        EXPECT_EQ(drawnBox(*image), (clips ? PixelRect{20, 20, 60, 60} : PixelRect{10, 10, 70, 70})) << clips;
+    }
+}
+
+TEST(Clipping, RoundedCornersCutTheCorners) {
+    auto root = transparentRoot();
+    auto parent = ui::View::make({20, 20, 40, 40});
+    parent->setClipsToBounds(true);
+    parent->layer().setCornerRadius(10);
+    parent->addSubview(solidView({0, 0, 40, 40}, red()));
+    root->addSubview(parent);
+    auto image = render::renderToImage(*root, 0, 1.0);
+    EXPECT_EQ(image->pixel(20, 20), 0u);
+    EXPECT_EQ(image->pixel(59, 59), 0u);
+    EXPECT_EQ(image->pixel(40, 20), 0xffff0000u);
+    EXPECT_EQ(image->pixel(40, 40), 0xffff0000u);
+}
+
+TEST(ChildOrder, LaterSubviewsDrawOnTop) {
+    auto root = transparentRoot();
+    auto first = solidView({10, 10, 50, 50}, red());
+    auto second = solidView({40, 40, 50, 50}, blue());
+    root->addSubview(first);
+    root->addSubview(second);
+    EXPECT_EQ(render::renderToImage(*root, 0, 1.0)->pixel(50, 50), 0xff0000ffu);
+    root->bringSubviewToFront(first.get());
+    EXPECT_EQ(render::renderToImage(*root, 0, 1.0)->pixel(50, 50), 0xffff0000u);
+}
+
+struct SublayerCase {
+    const char* name;
+    ui::Transform3D sublayerTransform;
+    PixelRect expected;
+};
+
+class SublayerTransform : public ::testing::TestWithParam<SublayerCase> {};
+
+TEST_P(SublayerTransform, AppliesToChildrenAboutTheCentre) {
+    const auto& c = GetParam();
+    auto root = transparentRoot();
+    auto parent = solidView({20, 20, 60, 60}, {0, 0, 0, 0.0});
+    parent->layer().setSublayerTransform(c.sublayerTransform);
+    parent->addSubview(solidView({0, 0, 60, 60}, red()));
+    root->addSubview(parent);
+    EXPECT_EQ(drawnBox(*render::renderToImage(*root, 0, 1.0)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Children, SublayerTransform,
+    ::testing::Values(SublayerCase{"identity", {}, {20, 20, 80, 80}},
+                      SublayerCase{"half_scale", ui::Transform3DMakeScale(0.5, 0.5, 1), {35, 35, 65, 65}},
+                      SublayerCase{"translation", ui::Transform3DMakeTranslation(10, -5, 0), {30, 15, 90, 75}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
+    auto clock = std::make_shared<foundation::ManualClock>(1000.0);
+    foundation::RunLoop::main().setClock(clock);
+    auto root = transparentRoot();
+    auto square = solidView({0, 40, 20, 20}, red());
+    root->addSubview(square);
+    ui::View::animate(1.0, 0.0, ui::TimingFunction::linear(), [&] {
+        square->setCenter({70, 50});
+        square->setAlpha(0.0f);
+    }, {});
+    // A quarter of the way: centre x 10 -> 25, alpha 1 -> 0.75.
+    auto image = render::renderToImage(*root, 1000.25, 1.0);
+    EXPECT_EQ(drawnBox(*image), (PixelRect{15, 40, 35, 60}));
+    EXPECT_NEAR(double(alphaOf(image->pixel(25, 50))), 0.75 * 255, 1.0);
+    // After the end the model values hold: fully transparent.
+    EXPECT_TRUE(drawnBox(*render::renderToImage(*root, 1001.5, 1.0)).empty());
+    foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+}
+
+TEST(Presentation, DrawsKeyframeAnimations) {
+    auto clock = std::make_shared<foundation::ManualClock>(500.0);
+    foundation::RunLoop::main().setClock(clock);
+    auto root = transparentRoot();
+    auto square = solidView({40, 40, 20, 20}, red());
+    root->addSubview(square);
+    auto bounce = ui::KeyframeAnimation::make("position.y");
+    bounce->setValues({0, -20});
+    bounce->setKeyTimes({0, 1});
+    bounce->setDuration(1.0);
+    bounce->setAdditive(true);
+    square->layer().addAnimation(bounce, "OrreryAnimation");
+    EXPECT_EQ(drawnBox(*render::renderToImage(*root, 500.5, 1.0)), (PixelRect{40, 30, 60, 50}));
+    foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+}
+
+TEST(WindowTexture, FillsStraightRGBABytesRowByRow) {
+    auto image = ui::Image::make(2, 2);
+    auto* px = reinterpret_cast<std::uint32_t*>(image->data());
+    px[0] = 0x80800000u;  // half-transparent red, premultiplied
+    px[1] = 0xff0000ffu;  // opaque blue
+    std::vector<std::uint8_t> out(2 * 12, 0xee);  // stride 12: 4 padding bytes per row
+    render::fillRGBA(*image, out.data(), 12);
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 12),
+              (std::vector<std::uint8_t>{255, 0, 0, 128, 0, 0, 255, 255, 0xee, 0xee, 0xee, 0xee}));
+    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 12, out.begin() + 20), std::vector<std::uint8_t>(8, 0));
+}
+
+}  // namespace

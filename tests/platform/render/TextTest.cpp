@@ -1,0 +1,100 @@
+// Labels: text pixels in the label's colour, alignment, shrinking, and the
+// pango measurer the ui layer sizes labels with.
+#include "platform/render/Compositor.h"
+#include "platform/render/Text.h"
+#include "platform/ui/Label.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+
+namespace {
+
+ui::Label::Ptr makeLabel(ui::Rect frame, const std::string& text, double size = 17) {
+    auto label = ui::Label::make(frame);
+    label->setText(text);
+    label->setFontSize(size);
+    label->setTextColor(red());
+    return label;
+}
+
+ui::Image::Ptr renderAlone(const ui::View::Ptr& view, double w, double h, double scale = 2.0) {
+    auto root = ui::View::make({0, 0, w, h});
+    root->addSubview(view);
+    return render::renderToImage(*root, 0, scale);
+}
+
+TEST(Label, DrawsTextInItsColourInsideItsBounds) {
+    auto label = makeLabel({10, 5, 100, 30}, "Safari");
+    auto image = renderAlone(label, 120, 40);
+    keepForReview(*image, "label");
+    EXPECT_GT(countPixels(*image, [](int, int, std::uint32_t p) { return p == 0xffff0000u; }), 50);
+    EXPECT_EQ(countPixels(*image, [](int, int, std::uint32_t p) { return greenOf(p) != 0 || blueOf(p) != 0; }), 0);
+    PixelRect box = drawnBox(*image);
+    EXPECT_GE(box.x0, 20);
+    EXPECT_LE(box.x1, 220);
+    EXPECT_GE(box.y0, 10);
+    EXPECT_LE(box.y1, 70);
+    // Vertically centred: about as much room above the glyphs as below.
+    EXPECT_NEAR(box.y0 - 10, 70 - box.y1, 10);
+}
+
+TEST(Label, AlignsTextWithinItsWidth) {
+    struct Case {
+        ui::TextAlignment alignment;
+        double expectedMidX;  // points
+    };
+    for (auto c : {Case{ui::TextAlignment::left, 20}, Case{ui::TextAlignment::center, 100}, Case{ui::TextAlignment::right, 180}}) {
+        auto label = makeLabel({0, 0, 200, 30}, "Mail");
+        label->setTextAlignment(c.alignment);
+        double textWidth = render::measureText("Mail", label->fontName(), 17).width;
+        PixelRect box = drawnBox(*renderAlone(label, 200, 30, 1.0));
+        double expected = c.alignment == ui::TextAlignment::left    ? textWidth / 2
+                          : c.alignment == ui::TextAlignment::right ? 200 - textWidth / 2
+                                                                    : 100;
+        EXPECT_NEAR((box.x0 + box.x1) / 2.0, expected, 3) << int(c.alignment);
+    }
+}
+
+TEST(Label, ShrinksToFitItsWidthWhenAsked) {
+    const std::string text = "A rather long application name";
+    auto plain = makeLabel({0, 0, 80, 30}, text);
+    auto shrinking = makeLabel({0, 0, 80, 30}, text);
+    shrinking->setAdjustsFontSizeToFitWidth(true);
+    shrinking->setMinimumScaleFactor(0.1);
+    ASSERT_LT(shrinking->displayedFontSize(), 17);
+    PixelRect plainBox = drawnBox(*renderAlone(plain, 80, 30));
+    PixelRect shrunkBox = drawnBox(*renderAlone(shrinking, 80, 30));
+    EXPECT_LT(shrunkBox.y1 - shrunkBox.y0, plainBox.y1 - plainBox.y0);
+    EXPECT_LE(shrunkBox.x1, 160);
+}
+
+TEST(TextMeasurer, IsInstalledIntoTheUiLayerAndUsesPointsAsFontUnits) {
+    const ui::Size measured = render::measureText("Messages", "HelveticaNeue", 20);
+    EXPECT_EQ(ui::measureText("Messages", "HelveticaNeue", 20), measured);
+    // At 72 dpi a 20-point font has a line about 20-28 points tall (96 dpi would give ~27-37).
+    EXPECT_GE(measured.height, 19);
+    EXPECT_LT(measured.height, 28);
+    auto label = makeLabel({0, 0, 10, 10}, "Messages", 20);
+    label->sizeToFit();
+    EXPECT_NEAR(label->bounds().width(), measured.width, 1e-9);
+    // Bold is a different face: wider than the regular one.
+    EXPECT_GT(render::measureText("Messages", "HelveticaNeue-Bold", 20).width, measured.width);
+}
+
+TEST(Label, ReadsOnAPerspectivePlane) {
+    auto card = solidView({20, 10, 120, 60}, {1, 1, 1, 1});
+    auto label = makeLabel({0, 15, 120, 30}, "Calendar", 20);
+    label->setTextAlignment(ui::TextAlignment::center);
+    card->addSubview(label);
+    ui::Transform3D t;
+    t.m34 = -1.0 / 300;
+    card->setTransform(ui::Transform3DRotate(t, 0.8, 0, 1, 0));
+    auto image = renderAlone(card, 160, 80);
+    keepForReview(*image, "label_in_perspective");
+    // Text pixels: strongly red on the white card.
+    EXPECT_GT(countPixels(*image, [](int, int, std::uint32_t p) { return redOf(p) > 200 && greenOf(p) < 80; }), 50);
+}
+
+}  // namespace
