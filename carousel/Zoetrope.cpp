@@ -54,8 +54,14 @@ Zoetrope::Zoetrope(ui::Rect frame) : ui::View(frame) {
 }
 
 Zoetrope::~Zoetrope() {
+    // A touch may still be following our recognizers: cancel them without
+    // letting a cancelled drag start new motion, then stop the timer.
+    scrollEnabled_ = false;
+    for (const auto& recognizer : contentView_->gestureRecognizers()) {
+        recognizer->setEnabled(false);
+        recognizer->setDelegate(nullptr);
+    }
     stopAnimation();
-    for (const auto& recognizer : contentView_->gestureRecognizers()) recognizer->setDelegate(nullptr);
 }
 
 Zoetrope::Ptr Zoetrope::make(ui::Rect frame) { return std::make_shared<Zoetrope>(frame); }
@@ -201,113 +207,124 @@ std::int64_t Zoetrope::circularCarouselItemCount() {
 }
 
 ui::Transform3D Zoetrope::transformForItemViewWithOffset(double offset) {
-    const ui::Transform3D& base = baseTransform_;
-    const double w = itemWidth_;
-
     switch (type_) {
     case ZoetropeTypeRotary:
     case ZoetropeTypeInvertedRotary:
     case ZoetropeTypeCylinder:
-    case ZoetropeTypeInvertedCylinder: {
-        const double count = static_cast<double>(circularCarouselItemCount());
-        const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
-        const double arc = valueForOption(ZoetropeOptionArcAngle, kTwoPi);
-        const double halfWidth = spacing * w * 0.5;
-        // The radius that fits the items around the arc uses a single-precision tangent.
-        const float halfStep = static_cast<float>(arc * 0.5 / count);
-        const double fittingRadius = halfWidth / static_cast<double>(std::tan(halfStep));
-        const bool rotary = type_ == ZoetropeTypeRotary || type_ == ZoetropeTypeInvertedRotary;
-        const double defaultRadius = rotary ? (halfWidth > fittingRadius ? halfWidth : fittingRadius)
-                                            : std::max(0.01, fittingRadius);
-        double radius = valueForOption(ZoetropeOptionRadius, defaultRadius);
-        double angle = valueForOption(ZoetropeOptionItemAngle, arc * (offset / count));
-        if (type_ == ZoetropeTypeInvertedRotary || type_ == ZoetropeTypeInvertedCylinder) {
-            radius = -radius;
-            angle = -angle;
-        }
-        if (rotary) {
-            const double x = radius * std::sin(angle);
-            const double z = radius * std::cos(angle) - radius;
-            return vertical_ ? ui::Transform3DTranslate(base, 0, x, z) : ui::Transform3DTranslate(base, x, 0, z);
-        }
-        ui::Transform3D t = ui::Transform3DTranslate(base, 0, 0, -radius);
-        t = vertical_ ? ui::Transform3DRotate(t, angle, -1, 0, 0) : ui::Transform3DRotate(t, angle, 0, 1, 0);
-        return ui::Transform3DTranslate(t, 0, 0, radius + 0.01);
-    }
+    case ZoetropeTypeInvertedCylinder:
+        return circularTransform(offset);
     case ZoetropeTypeWheel:
-    case ZoetropeTypeInvertedWheel: {
-        const double count = static_cast<double>(circularCarouselItemCount());
-        const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
-        const double arc = valueForOption(ZoetropeOptionArcAngle, kTwoPi);
-        double radius = valueForOption(ZoetropeOptionRadius, spacing * w * count / arc);
-        // Here the angle option is the step between neighbours, not this item's angle.
-        double angleStep = valueForOption(ZoetropeOptionItemAngle, arc / count);
-        if (type_ == ZoetropeTypeInvertedWheel) {
-            radius = -radius;
-            angleStep = -angleStep;
-        }
-        if (vertical_) {
-            ui::Transform3D t = ui::Transform3DTranslate(base, -radius, 0, 0);
-            t = ui::Transform3DRotate(t, angleStep * offset, 0, 0, 1);
-            return ui::Transform3DTranslate(t, radius, 0, offset * 0.01);
-        }
-        ui::Transform3D t = ui::Transform3DTranslate(base, 0, radius, 0);
-        t = ui::Transform3DRotate(t, angleStep * offset, 0, 0, 1);
-        return ui::Transform3DTranslate(t, 0, -radius, offset * 0.01);
-    }
+    case ZoetropeTypeInvertedWheel:
+        return wheelTransform(offset);
     case ZoetropeTypeCoverFlow1:
-    case ZoetropeTypeCoverFlow2: {
-        const double tilt = valueForOption(ZoetropeOptionTilt, static_cast<double>(0.9f));
-        const double spacing = valueForOption(ZoetropeOptionSpacing, 0.25);
-        double swing = clampUnit(offset);
-        if (type_ == ZoetropeTypeCoverFlow2) {
-            const double g = toggle_;
-            if (g > 0) {
-                if (offset <= -0.5)
-                    swing = -1;
-                else if (offset <= 0.5)
-                    swing = -g;
-                else if (offset <= 1.5)
-                    swing = 1 - g;
-            } else {
-                if (offset > 0.5)
-                    swing = 1;
-                else if (offset > -0.5)
-                    swing = -g;
-                else if (offset > -1.5)
-                    swing = -1 - g;
-            }
-        }
-        const double x = w * (spacing * offset + tilt * swing * 0.5);
-        const double z = -0.5 * w * std::fabs(swing);
-        const double angle = tilt * swing * -kHalfPi;
-        if (vertical_) return ui::Transform3DRotate(ui::Transform3DTranslate(base, 0, x, z), angle, -1, 0, 0);
-        return ui::Transform3DRotate(ui::Transform3DTranslate(base, x, 0, z), angle, 0, 1, 0);
-    }
+    case ZoetropeTypeCoverFlow2:
+        return coverFlowTransform(offset);
     case ZoetropeTypeTimeMachine:
-    case ZoetropeTypeInvertedTimeMachine: {
-        double tilt = valueForOption(ZoetropeOptionTilt, static_cast<double>(0.3f));
-        const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
-        if (type_ == ZoetropeTypeInvertedTimeMachine) {
-            tilt = -tilt;
-            offset = -offset;
-        }
-        const double distance = offset * w;
-        const double sideways = tilt * distance;
-        const double depth = spacing * distance;
-        return vertical_ ? ui::Transform3DTranslate(base, 0, sideways, depth)
-                         : ui::Transform3DTranslate(base, sideways, 0, depth);
-    }
+    case ZoetropeTypeInvertedTimeMachine:
+        return timeMachineTransform(offset);
     case ZoetropeTypeCustom:
-        return delegate_ ? delegate_->itemTransformForOffset(*this, offset, base) : ui::Transform3D::zero();
-    default: {
+        return delegate_ ? delegate_->itemTransformForOffset(*this, offset, baseTransform_) : ui::Transform3D::zero();
+    default:
         // Linear, and the fallback for a type outside the table: a plain row
         // keeps such a carousel usable.
-        const double distance = offset * w * valueForOption(ZoetropeOptionSpacing, 1.0);
-        return vertical_ ? ui::Transform3DTranslate(base, 0, distance, 0)
-                         : ui::Transform3DTranslate(base, distance, 0, 0);
+        return linearTransform(offset);
     }
+}
+
+ui::Transform3D Zoetrope::linearTransform(double offset) {
+    const double distance = offset * itemWidth_ * valueForOption(ZoetropeOptionSpacing, 1.0);
+    return vertical_ ? ui::Transform3DTranslate(baseTransform_, 0, distance, 0)
+                     : ui::Transform3DTranslate(baseTransform_, distance, 0, 0);
+}
+
+ui::Transform3D Zoetrope::circularTransform(double offset) {
+    const double count = static_cast<double>(circularCarouselItemCount());
+    const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
+    const double arc = valueForOption(ZoetropeOptionArcAngle, kTwoPi);
+    const double halfWidth = spacing * itemWidth_ * 0.5;
+    // The radius that fits the items around the arc uses a single-precision tangent.
+    const float halfStep = static_cast<float>(arc * 0.5 / count);
+    const double fittingRadius = halfWidth / static_cast<double>(std::tan(halfStep));
+    const bool rotary = type_ == ZoetropeTypeRotary || type_ == ZoetropeTypeInvertedRotary;
+    const double defaultRadius =
+        rotary ? (halfWidth > fittingRadius ? halfWidth : fittingRadius) : std::max(0.01, fittingRadius);
+    double radius = valueForOption(ZoetropeOptionRadius, defaultRadius);
+    double angle = valueForOption(ZoetropeOptionItemAngle, arc * (offset / count));
+    if (type_ == ZoetropeTypeInvertedRotary || type_ == ZoetropeTypeInvertedCylinder) {
+        radius = -radius;
+        angle = -angle;
     }
+    if (rotary) {
+        const double x = radius * std::sin(angle);
+        const double z = radius * std::cos(angle) - radius;
+        return vertical_ ? ui::Transform3DTranslate(baseTransform_, 0, x, z)
+                         : ui::Transform3DTranslate(baseTransform_, x, 0, z);
+    }
+    ui::Transform3D t = ui::Transform3DTranslate(baseTransform_, 0, 0, -radius);
+    t = vertical_ ? ui::Transform3DRotate(t, angle, -1, 0, 0) : ui::Transform3DRotate(t, angle, 0, 1, 0);
+    return ui::Transform3DTranslate(t, 0, 0, radius + 0.01);
+}
+
+ui::Transform3D Zoetrope::wheelTransform(double offset) {
+    const double count = static_cast<double>(circularCarouselItemCount());
+    const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
+    const double arc = valueForOption(ZoetropeOptionArcAngle, kTwoPi);
+    double radius = valueForOption(ZoetropeOptionRadius, spacing * itemWidth_ * count / arc);
+    // Here the angle option is the step between neighbours, not this item's angle.
+    double angleStep = valueForOption(ZoetropeOptionItemAngle, arc / count);
+    if (type_ == ZoetropeTypeInvertedWheel) {
+        radius = -radius;
+        angleStep = -angleStep;
+    }
+    if (vertical_) {
+        ui::Transform3D t = ui::Transform3DTranslate(baseTransform_, -radius, 0, 0);
+        t = ui::Transform3DRotate(t, angleStep * offset, 0, 0, 1);
+        return ui::Transform3DTranslate(t, radius, 0, offset * 0.01);
+    }
+    ui::Transform3D t = ui::Transform3DTranslate(baseTransform_, 0, radius, 0);
+    t = ui::Transform3DRotate(t, angleStep * offset, 0, 0, 1);
+    return ui::Transform3DTranslate(t, 0, -radius, offset * 0.01);
+}
+
+double Zoetrope::coverFlowSwing(double offset) const {
+    if (type_ != ZoetropeTypeCoverFlow2) return clampUnit(offset);
+    // The second cover flow swings the items next to the centre by the toggle.
+    const double g = toggle_;
+    if (g > 0) {
+        if (offset <= -0.5) return -1;
+        if (offset <= 0.5) return -g;
+        if (offset <= 1.5) return 1 - g;
+        return clampUnit(offset);
+    }
+    if (offset > 0.5) return 1;
+    if (offset > -0.5) return -g;
+    if (offset > -1.5) return -1 - g;
+    return clampUnit(offset);
+}
+
+ui::Transform3D Zoetrope::coverFlowTransform(double offset) {
+    const double tilt = valueForOption(ZoetropeOptionTilt, static_cast<double>(0.9f));
+    const double spacing = valueForOption(ZoetropeOptionSpacing, 0.25);
+    const double swing = coverFlowSwing(offset);
+    const double x = itemWidth_ * (spacing * offset + tilt * swing * 0.5);
+    const double z = -0.5 * itemWidth_ * std::fabs(swing);
+    const double angle = tilt * swing * -kHalfPi;
+    if (vertical_) return ui::Transform3DRotate(ui::Transform3DTranslate(baseTransform_, 0, x, z), angle, -1, 0, 0);
+    return ui::Transform3DRotate(ui::Transform3DTranslate(baseTransform_, x, 0, z), angle, 0, 1, 0);
+}
+
+ui::Transform3D Zoetrope::timeMachineTransform(double offset) {
+    double tilt = valueForOption(ZoetropeOptionTilt, static_cast<double>(0.3f));
+    const double spacing = valueForOption(ZoetropeOptionSpacing, 1.0);
+    if (type_ == ZoetropeTypeInvertedTimeMachine) {
+        tilt = -tilt;
+        offset = -offset;
+    }
+    const double distance = offset * itemWidth_;
+    const double sideways = tilt * distance;
+    const double depth = spacing * distance;
+    return vertical_ ? ui::Transform3DTranslate(baseTransform_, 0, sideways, depth)
+                     : ui::Transform3DTranslate(baseTransform_, sideways, 0, depth);
 }
 
 double Zoetrope::alphaForItemWithOffset(double offset) {
@@ -832,7 +849,7 @@ double Zoetrope::minScrollDistanceFromOffset(double from, double to) const {
     if (!wrapEnabled_) return direct;
     double around = std::min(from, to) + static_cast<double>(numberOfItems_) - std::max(from, to);
     if (to > from) around = -around;
-    return std::fabs(direct) < std::fabs(around) ? direct : around;
+    return std::fabs(direct) <= std::fabs(around) ? direct : around;
 }
 
 double Zoetrope::decelerationDistance() const {
@@ -909,48 +926,58 @@ void Zoetrope::step() {
     const double elapsed = now - lastTime_;
     lastTime_ = now;
 
-    if (scrolling_ && !dragging_) {
-        const double progress = std::min(1.0, (now - startTime_) / scrollDuration_);
-        scrollOffset_ = startOffset_ + (endOffset_ - startOffset_) * easeInOut(progress);
-        didScroll();
-        if (progress >= 1) {
-            scrolling_ = false;
-            depthSortViews();
-            notifyAnimated(&ZoetropeDelegate::carouselDidEndScrollingAnimation);
-        }
-    } else if (decelerating_) {
-        const double t = std::min(scrollDuration_, now - startTime_);
-        const double acceleration = -startVelocity_ / scrollDuration_;
-        scrollOffset_ = startOffset_ + startVelocity_ * t + 0.5 * acceleration * t * t;
-        didScroll();
-        if (std::fabs(t - scrollDuration_) < kEpsilon) {
-            decelerating_ = false;
-            notifyAnimated(&ZoetropeDelegate::carouselDidEndDecelerating);
-            if (wantsSnapToItem()) {
-                snapToCurrentItem(false);
-            } else {
-                // Resting between items: swing the cover flow back from where it stopped.
-                double d = std::round(scrollOffset_) - scrollOffset_;
-                if (d > 0.5)
-                    d -= 1;
-                else if (d < -0.5)
-                    d += 1;
-                toggleTime_ = now - 0.4 * std::fabs(d);
-                toggle_ = clampUnit(-d);
-            }
-        }
-    } else if (autoscroll_ != 0 && !dragging_) {
+    if (scrolling_ && !dragging_)
+        stepAnimatedScroll(now);
+    else if (decelerating_)
+        stepDeceleration(now);
+    else if (autoscroll_ != 0 && !dragging_)
         setScrollOffset(clampedOffset(scrollOffset_ - elapsed * autoscroll_));
-    } else if (std::fabs(toggle_) > kEpsilon) {
-        const double duration =
-            startVelocity_ == 0 ? 0.4 : 0.2 + 0.2 * std::min(1.0, 1.0 / std::fabs(startVelocity_));
-        const double eased = easeInOut(std::min(1.0, (now - toggleTime_) / duration));
-        toggle_ = toggle_ < 0 ? eased - 1 : 1 - eased;
-        didScroll();
-    } else if (autoscroll_ == 0) {
-        stopAnimation();
-    }
+    else if (std::fabs(toggle_) > kEpsilon)
+        stepToggleSwing(now);
+    else if (autoscroll_ == 0)
+        stopAnimation();  // idle
     popAnimationState();
+}
+
+void Zoetrope::stepAnimatedScroll(double now) {
+    const double progress = std::min(1.0, (now - startTime_) / scrollDuration_);
+    scrollOffset_ = startOffset_ + (endOffset_ - startOffset_) * easeInOut(progress);
+    didScroll();
+    if (progress < 1) return;
+    scrolling_ = false;
+    depthSortViews();
+    notifyAnimated(&ZoetropeDelegate::carouselDidEndScrollingAnimation);
+}
+
+void Zoetrope::stepDeceleration(double now) {
+    const double t = std::min(scrollDuration_, now - startTime_);
+    const double acceleration = -startVelocity_ / scrollDuration_;
+    scrollOffset_ = startOffset_ + startVelocity_ * t + 0.5 * acceleration * t * t;
+    didScroll();
+    if (std::fabs(t - scrollDuration_) >= kEpsilon) return;
+
+    decelerating_ = false;
+    notifyAnimated(&ZoetropeDelegate::carouselDidEndDecelerating);
+    if (wantsSnapToItem()) {
+        snapToCurrentItem(false);
+        return;
+    }
+    // Resting between items: swing the cover flow back from where it stopped.
+    double d = std::round(scrollOffset_) - scrollOffset_;
+    if (d > 0.5)
+        d -= 1;
+    else if (d < -0.5)
+        d += 1;
+    toggleTime_ = now - 0.4 * std::fabs(d);
+    toggle_ = clampUnit(-d);
+}
+
+void Zoetrope::stepToggleSwing(double now) {
+    // Faster after fast flings: 0.2 to 0.4 s back from a full swing.
+    const double duration = startVelocity_ == 0 ? 0.4 : 0.2 + 0.2 * std::min(1.0, 1.0 / std::fabs(startVelocity_));
+    const double eased = easeInOut(std::min(1.0, (now - toggleTime_) / duration));
+    toggle_ = toggle_ < 0 ? eased - 1 : 1 - eased;
+    didScroll();
 }
 
 void Zoetrope::didScroll() {

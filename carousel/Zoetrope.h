@@ -291,6 +291,15 @@ private:
 
     void setUp();
     void updateBaseTransform();
+    ui::Transform3D linearTransform(double offset);
+    ui::Transform3D circularTransform(double offset);
+    ui::Transform3D wheelTransform(double offset);
+    double coverFlowSwing(double offset) const;
+    ui::Transform3D coverFlowTransform(double offset);
+    ui::Transform3D timeMachineTransform(double offset);
+    void stepAnimatedScroll(double now);
+    void stepDeceleration(double now);
+    void stepToggleSwing(double now);
     void applyTypeDefaults();
     void unloadViewAtIndex(std::int64_t index);
     void closeGapAndRelayout(std::int64_t index);

@@ -283,6 +283,11 @@ const std::map<std::string_view, Parser>& parsers() {
              return command::Alert{a.restFrom(0)};
          }},
         {"device", [](const Arguments& a) -> Command { return deviceCommand(a); }},
+        {"snapshot",
+         [](const Arguments& a) -> Command {
+             if (a.count() < 1) throw BadLine{"usage: snapshot FILE"};
+             return command::Snapshot{a.restFrom(0)};
+         }},
     };
     return table;
 }
@@ -303,10 +308,12 @@ ParsedLine parseCommandLine(std::string_view line) {
 }
 
 const char* commandName(const Command& c) {
+    // In the order of the Command alternatives.
     static constexpr const char* names[] = {
-        "boot",   "respring", "layout",          "rotate", "tap",           "tap",    "drag",   "hold",
-        "launch", "exit",     "badge",           "uninstall", "write",      "delete", "remove-settings",
-        "remove-marker", "post", "advance",       "alert",  "memory-warning", "device", "device", "device", "dump"};
+        "boot",   "respring", "layout", "rotate",    "tap",   "tap",    "drag",            "hold",
+        "launch", "exit",     "badge",  "uninstall", "write", "delete", "remove-settings", "remove-marker",
+        "post",   "advance",  "alert",  "memory-warning", "device", "device", "device",    "dump",
+        "snapshot"};
     static_assert(std::size(names) == std::variant_size_v<Command>);
     return names[c.index()];
 }
@@ -318,13 +325,7 @@ bool needsHomeScreen(const Command& c) {
            std::holds_alternative<command::Hold>(c) || std::holds_alternative<command::Launch>(c) ||
            std::holds_alternative<command::Exit>(c) || std::holds_alternative<command::Badge>(c) ||
            std::holds_alternative<command::Uninstall>(c) || std::holds_alternative<command::Alert>(c) ||
-           std::holds_alternative<command::MemoryWarning>(c);
-}
-
-bool isSupervisorCommand(const Command& c) {
-    return std::holds_alternative<command::Boot>(c) || std::holds_alternative<command::Respring>(c) ||
-           std::holds_alternative<command::DeviceModel>(c) || std::holds_alternative<command::DeviceIdiom>(c) ||
-           std::holds_alternative<command::DeviceVersion>(c);
+           std::holds_alternative<command::MemoryWarning>(c) || std::holds_alternative<command::Snapshot>(c);
 }
 
 }  // namespace device

@@ -41,6 +41,7 @@ struct DeviceModel { std::string model; };
 struct DeviceIdiom { bool pad; };
 struct DeviceVersion { std::string version; };
 struct Dump {};
+struct Snapshot { std::string hostPath; };  // a PNG of the screen, written on the host file system
 }  // namespace command
 
 using Command = std::variant<command::Boot, command::Respring, command::Layout, command::Rotate, command::TapItem,
@@ -48,7 +49,7 @@ using Command = std::variant<command::Boot, command::Respring, command::Layout, 
                              command::Badge, command::Uninstall, command::Write, command::Delete,
                              command::RemoveSettings, command::RemoveMarker, command::Post, command::Advance,
                              command::Alert, command::MemoryWarning, command::DeviceModel, command::DeviceIdiom,
-                             command::DeviceVersion, command::Dump>;
+                             command::DeviceVersion, command::Dump, command::Snapshot>;
 
 struct ParsedLine {
     std::optional<Command> command;  // nothing for a blank or comment line
@@ -65,7 +66,5 @@ ParsedLine parseCommandLine(std::string_view line);
 const char* commandName(const Command& command);
 // Commands the home screen must be running for.
 bool needsHomeScreen(const Command& command);
-// Commands kept by the supervisor: boot, respring and the device facts.
-bool isSupervisorCommand(const Command& command);
 
 }  // namespace device

@@ -4,6 +4,7 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Compositor.h"
 #include "platform/ui/AlertView.h"
 
 #include <algorithm>
@@ -19,14 +20,15 @@ constexpr double kFrame = 1.0 / 60;       // the display's step: touches move an
 constexpr double kTapDuration = 3 * kFrame;
 constexpr double kHoldDuration = 0.6;
 
-// Core Foundation version numbers by system major release.
+// The Core Foundation version number each system release came with, from
+// that release on.
 double coreFoundationVersionFor(const std::string& version) {
     static const std::pair<const char*, double> releases[] = {
-        {"4.0", 478.61}, {"5.0", 550.32}, {"6.0", 675.0}, {"7.0", 793.0}, {"8.0", 847.2},
-        {"9.0", 1140.1}, {"10.0", 1240.1}, {"11.0", 1348.0}, {"12.0", 1443.0}};
-    double cf = 478.47;
-    for (const auto& [below, number] : releases) {
-        if (foundation::compareVersions(version, below) < 0) return cf;
+        {"4.0", 550.32}, {"5.0", 675.0},   {"6.0", 793.0},   {"7.0", 847.2},   {"8.0", 1140.1},
+        {"9.0", 1240.1}, {"10.0", 1348.0}, {"11.0", 1443.0}, {"12.0", 1556.0}};
+    double cf = 478.47;  // 3.x
+    for (const auto& [from, number] : releases) {
+        if (foundation::compareVersions(version, from) < 0) break;
         cf = number;
     }
     return cf;
@@ -256,6 +258,12 @@ struct CommandExecutor {
         auto state = session.dump(problem);
         if (!state) return Outcome::failure(problem);
         out << state->dump(0) << std::endl;
+        return Outcome::done();
+    }
+
+    Outcome operator()(const command::Snapshot& c) const {
+        auto image = render::renderToImage(*board().window(), foundation::RunLoop::main().now());
+        if (!image || !image->writePng(c.hostPath)) return Outcome::failure("cannot write the snapshot " + c.hostPath);
         return Outcome::done();
     }
 

@@ -44,6 +44,23 @@ public:
     // Runs one command; `dump` writes its JSON line to `out`. Respring cannot
     // happen inside one process: the supervisor does it by starting another.
     Outcome execute(const Command& command, std::ostream& out);
+    // The `dump` object:
+    //   time       the main loop's clock
+    //   marker     whether the first-run marker file exists
+    //   hooks      the host operations replaced so far ("Class.operation"), in order
+    //   alerts     every alert shown: title, message, buttons (by index), visible
+    //   running    the dock library's running applications ([] without it)
+    //   launched   identifiers launched through the icon controller, in order
+    //   settings   the settings file's dictionary, or null
+    //   dock       the dock library's dock state, or null
+    //   device     model, idiom ("phone" or "pad"), systemVersion in force
+    // and, while the home screen runs:
+    //   stockDock  dockViewFrame [x, y, w, h] in the window, listViewInDockView,
+    //              icons (identifiers laid out in the stock row), iconFrames (in
+    //              the dock), pages (identifiers on each home-screen page)
+    //   screen     orientation, width, height (points)
+    //   host       installed, running (as the workspace heard), badges (count by
+    //              identifier, for badges set), notifications (posted by the host)
     // Nothing when the dock library's state cannot be read; `problem` says why.
     std::optional<foundation::Json> dump(std::string& problem) const;
 

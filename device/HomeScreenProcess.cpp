@@ -71,7 +71,7 @@ void serveHomeScreen(int fd, const SimulatorOptions& options, const foundation::
         if (!channel.writeLine(answer)) break;
     }
     std::cout.flush();
-    std::fflush(nullptr);
+    std::fflush(stdout);
     // The dock library is never unloaded on the device either: the process just ends.
     _exit(0);
 }

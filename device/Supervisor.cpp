@@ -101,10 +101,14 @@ private:
     HomeScreenChild(pid_t pid, int fd) : pid_(pid), fd_(fd), channel_(fd) {}
 
     Reply died() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return {kScenarioFailed, "the home-screen process ended unexpectedly: " + describeStatus(status)};
+        std::string how = "it had already ended";
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            how = describeStatus(status);
+        }
+        return {kScenarioFailed, "the home-screen process ended unexpectedly: " + how};
     }
 
     pid_t pid_;

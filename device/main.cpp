@@ -25,7 +25,7 @@ Commands:
   launch ID [thread] | exit ID [thread] | badge ID N|none|TEXT | uninstall ID
   write KEY -string TEXT|-int N|-float X|-bool B|-array TEXT...|-int-array N...
   delete KEY | remove-settings | remove-marker | post NAME | advance SECONDS
-  alert BUTTON | memory-warning
+  alert BUTTON | memory-warning | snapshot FILE (a PNG of the screen)
   device model TEXT | device idiom phone|pad | device version X.Y
 Points are in the dock view's coordinates.
 

@@ -77,7 +77,9 @@ std::shared_ptr<IdentifierList> Orrery::badgedApplications(bool followedByEnable
 
 void Orrery::replaceItemsWithEnabledApplications(const IdentifierList& enabled) {
     items_ = std::make_shared<IdentifierList>(enabled);
-    origItems_ = items_;
+    // A list of its own: badge changes edit the shown list in place, and must
+    // not leak into the enabled list that code 0 shows.
+    origItems_ = std::make_shared<IdentifierList>(enabled);
 }
 
 std::int64_t Orrery::nextHoldAction() const {

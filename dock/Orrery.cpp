@@ -23,7 +23,7 @@ Orrery& Orrery::sharedInstance() {
 Orrery::Orrery() : items_(std::make_shared<IdentifierList>()) {
     Settings settings = readSettings();
     if (settings) *items_ = dockIdentifiers(settings, "enabledApps");
-    origItems_ = items_;
+    origItems_ = std::make_shared<IdentifierList>(*items_);
     initCarousel();
 }
 

@@ -66,26 +66,32 @@ inline ui::Transform3D itemTransform(Arrangement arrangement, double offset, int
     return ui::Transform3DRotate(t, tilt * swing * -M_PI / 2, 0, 1, 0);
 }
 
-// A 375 x 96 strip holding `count` items, drawn back to front.
+// Places the strip's item containers (tagged with their index) for a scroll
+// position in items, and orders them back to front by depth.
+inline void scrollTo(ui::View& strip, Arrangement arrangement, double scroll) {
+    std::vector<ui::View::Ptr> items = strip.subviews();
+    const int count = int(items.size());
+    for (const auto& item : items) {
+        double offset = std::remainder(double(item->tag()) - count / 2 - scroll, count);
+        item->setTransform(itemTransform(arrangement, offset, count));
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const ui::View::Ptr& a, const ui::View::Ptr& b) { return a->transform().m43 < b->transform().m43; });
+    for (const auto& item : items) strip.bringSubviewToFront(item.get());
+}
+
+// A 375 x 96 strip holding `count` items at scroll position 0.
 inline ui::View::Ptr carouselStrip(Arrangement arrangement, int count) {
     auto strip = ui::View::make({0, 0, 375, 96});
     strip->setBackgroundColor(ui::Color{0.15, 0.15, 0.2, 1});
-    struct Item {
-        ui::View::Ptr view;
-        double depth;
-    };
-    std::vector<Item> items;
     for (int k = 0; k < count; ++k) {
-        double offset = k - count / 2;
         auto container = ui::View::make({0, 0, 60, 74});
         container->setCenter({375 / 2.0, 96 / 2.0});
+        container->setTag(k);
         container->addSubview(iconView(k));
-        auto t = itemTransform(arrangement, offset, count);
-        container->setTransform(t);
-        items.push_back({container, t.m43});
+        strip->addSubview(container);
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
-    for (const auto& item : items) strip->addSubview(item.view);
+    scrollTo(*strip, arrangement, 0);
     return strip;
 }
 

@@ -94,9 +94,6 @@ void registerApplication() {
     cls.addInstanceMethod("pathForSmallIcon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
         return runtime::Value(application(self).info().smallIconPath());
     });
-    cls.addInstanceMethod("badgeNumberOrString", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return application(self).badge();
-    });
     cls.addInstanceMethod("setBadge:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
         application(self).storeBadge(args.empty() ? runtime::Value() : args[0]);
         return runtime::Value();

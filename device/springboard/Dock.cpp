@@ -80,9 +80,6 @@ void registerDockClasses(bool padIdiom) {
         static_cast<DockView&>(*self).initWithListView(args.empty() ? nullptr : args[0].as<DockIconListView>());
         return runtime::Value(self);
     });
-    dock.addInstanceMethod("dockListView", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(static_cast<DockView&>(*self).listView());
-    });
 }
 
 }  // namespace springboard

@@ -81,9 +81,6 @@ void registerIconViewClass() {
         iconView(self).setIcon(args.empty() ? nullptr : args[0].as<ApplicationIcon>());
         return runtime::Value();
     });
-    cls.addInstanceMethod("icon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(iconView(self).icon());
-    });
     cls.addInstanceMethod("setLabelHidden:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
         iconView(self).setLabelHidden(!args.empty() && args[0].asBool());
         return runtime::Value();

@@ -38,9 +38,6 @@ void registerApplicationIcon() {
         icon(self).setApplication(args.empty() ? nullptr : args[0].as<Application>());
         return runtime::Value(self);
     });
-    cls.addInstanceMethod("application", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(icon(self).application());
-    });
     cls.addInstanceMethod("badgeValue", [](const runtime::ObjectPtr& self, const runtime::Args&) {
         return runtime::Value(icon(self).badgeValue());
     });

@@ -90,6 +90,7 @@ void SpringBoard::buildViews() {
     ui::Rect screen{{0, 0}, screenSize()};
     ui::Screen::main().setBounds(screen);
     window_ = ui::Window::make(screen);
+    window_->setBackgroundColor(ui::Color{0.10, 0.16, 0.30, 1});  // the wallpaper
     window_->makeKeyAndVisible();
 
     auto dockIdentifiers = stockDockIdentifiers(padIdiom());

@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (parsed.command) {
             device::commandName(*parsed.command);
             device::needsHomeScreen(*parsed.command);
-            device::isSupervisorCommand(*parsed.command);
         }
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);

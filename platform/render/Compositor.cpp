@@ -8,12 +8,9 @@
 #include <cairo.h>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 
 namespace render {
-
-struct Compositor::Frame {
-    double time;
-};
 
 namespace {
 
@@ -104,6 +101,19 @@ struct Plane {
     Homography fromLocal;
 };
 
+// Moves an area's origin back onto the target's pixel grid when the target
+// shows the plane unrotated at the plane's resolution, so the plane's pixels
+// land on the target's exactly (no resampling blur for flat groups).
+ui::Rect alignedToTarget(const ui::Rect& area, const Homography& toTarget, double resolution) {
+    if (!toTarget.isAxisAligned()) return area;
+    const double w = toTarget.m[2][2], sx = toTarget.m[0][0] / w, sy = toTarget.m[1][1] / w;
+    if (std::abs(sx - resolution) > 1e-9 || std::abs(sy - resolution) > 1e-9) return area;
+    const double tx = toTarget.m[2][0] / w, ty = toTarget.m[2][1] / w;
+    double x0 = (std::floor(area.minX() * sx + tx + 1e-9) - tx) / sx;
+    double y0 = (std::floor(area.minY() * sy + ty + 1e-9) - ty) / sy;
+    return {x0, y0, area.maxX() - x0, area.maxY() - y0};
+}
+
 double planeResolution(const ui::Rect& area, double wanted) {
     double largest = std::max(area.width(), area.height());
     return largest * wanted > kMaxPlanePixels ? kMaxPlanePixels / largest : wanted;
@@ -126,46 +136,88 @@ void clipToBounds(Plane& plane, const ui::Layer& layer, const ui::Rect& bounds) 
     plane.canvas.finishCairo(cr);
 }
 
+// Resolutions are rounded up to steps of this many pixels per point, so a
+// layer moving in depth keeps reusing its drawing until the step changes.
+constexpr double kResolutionStep = 0.25;
+
 }  // namespace
 
-Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0) {}
+// Rasterised contents of layers drawn through a perspective, by view. A
+// drawing is reused while its key and resolution match; draw() drops the
+// ones a frame did not use.
+class Compositor::ContentCache {
+public:
+    // The plane of the view's content, drawn anew only when needed.
+    Plane& planeFor(const ui::View& view, const ui::Rect& bounds, double resolution) {
+        ContentKey key = contentKey(view, bounds);
+        Entry& entry = entries_[&view];
+        if (!entry.plane || entry.resolution != resolution || !(entry.key == key)) {
+            entry.plane = std::make_unique<Plane>(bounds, resolution);
+            cairo_t* cr = cairoThrough(entry.plane->canvas, entry.plane->fromLocal);
+            paintContent(cr, view, bounds);
+            entry.plane->canvas.finishCairo(cr);
+            entry.key = std::move(key);
+            entry.resolution = resolution;
+        }
+        entry.used = true;
+        return *entry.plane;
+    }
 
-ui::Image::Ptr Compositor::render(const ui::View& view, double time) const {
+    void dropUnused() {
+        std::erase_if(entries_, [](const auto& item) { return !item.second.used; });
+        for (auto& [view, entry] : entries_) entry.used = false;
+    }
+
+private:
+    struct Entry {
+        ContentKey key;
+        double resolution = 0;
+        std::unique_ptr<Plane> plane;
+        bool used = false;
+    };
+    std::unordered_map<const ui::View*, Entry> entries_;
+};
+
+Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0), cache_(std::make_unique<ContentCache>()) {}
+
+Compositor::~Compositor() = default;
+
+ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
     ui::Rect bounds = view.layer().presentationBounds(time);
     Canvas canvas(int(std::ceil(bounds.width() * scale_)), int(std::ceil(bounds.height() * scale_)), scale_);
     draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
     return canvas.image();
 }
 
-void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) const {
-    Frame frame{time};
-    drawLayer(view, frame, target, toTarget);
+void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
+    drawLayer(view, time, target, toTarget);
+    cache_->dropUnused();
 }
 
-void Compositor::drawLayer(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const {
+void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
     const ui::Layer& layer = view.layer();
     if (view.isHidden()) return;
-    double opacity = layer.presentationOpacity(frame.time);
+    double opacity = layer.presentationOpacity(time);
     if (!(opacity > 0)) return;
-    if (!isSeen(view, layer.presentationBounds(frame.time), toTarget)) return;
+    if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
 
-    bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, frame.time);
+    bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, time);
     if (groupEffect || isVisible(shadowOf(layer, 1.0))) {
-        drawFlattened(view, frame, target, toTarget, opacity);
+        drawFlattened(view, time, target, toTarget, opacity);
         return;
     }
-    drawContent(view, frame, target, toTarget, opacity);
-    drawChildren(view, frame, target, toTarget);
+    drawContent(view, time, target, toTarget, opacity);
+    drawChildren(view, time, target, toTarget);
 }
 
-void Compositor::drawChildren(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const {
-    for (const auto& child : view.subviews()) drawLayer(*child, frame, target, childMapping(*child, frame.time).then(toTarget));
+void Compositor::drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
+    for (const auto& child : view.subviews()) drawLayer(*child, time, target, childMapping(*child, time).then(toTarget));
 }
 
-void Compositor::drawContent(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
-                             double opacity) const {
+void Compositor::drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
+                             double opacity) {
     if (!hasContent(view)) return;
-    ui::Rect bounds = view.layer().presentationBounds(frame.time);
+    ui::Rect bounds = view.layer().presentationBounds(time);
     if (toTarget.isAxisAligned()) {
         cairo_t* cr = cairoThrough(target, toTarget);
         if (opacity < 1) cairo_push_group(cr);
@@ -179,23 +231,20 @@ void Compositor::drawContent(const ui::View& view, Frame& frame, Canvas& target,
     }
     // Rasterise at the size the layer is seen at, so text stays sharp and
     // foreshortened layers stay cheap, then map the pixels onto the target.
-    double seen = std::clamp(toTarget.magnificationAt(bounds.center()), 0.25, 4 * scale_);
-    Plane plane(bounds, planeResolution(bounds, seen));
-    cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
-    paintContent(cr, view, bounds);
-    plane.canvas.finishCairo(cr);
-    plane.compositeInto(target, toTarget, opacity);
+    double seen = std::ceil(toTarget.magnificationAt(bounds.center()) / kResolutionStep) * kResolutionStep;
+    double resolution = planeResolution(bounds, std::clamp(seen, kResolutionStep, 4 * scale_));
+    cache_->planeFor(view, bounds, resolution).compositeInto(target, toTarget, opacity);
 }
 
-void Compositor::drawFlattened(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
-                               double opacity) const {
+void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
+                               double opacity) {
     const ui::Layer& layer = view.layer();
-    ui::Rect bounds = layer.presentationBounds(frame.time);
-    ui::Rect area = limitExtent(drawnExtent(view, frame.time), bounds);
+    ui::Rect bounds = layer.presentationBounds(time);
+    ui::Rect area = limitExtent(drawnExtent(view, time), bounds);
     double resolution = planeResolution(area, scale_);
-    Plane plane(area, resolution);
-    drawContent(view, frame, plane.canvas, plane.fromLocal, 1.0);
-    drawChildren(view, frame, plane.canvas, plane.fromLocal);
+    Plane plane(alignedToTarget(area, toTarget, resolution), resolution);
+    drawContent(view, time, plane.canvas, plane.fromLocal, 1.0);
+    drawChildren(view, time, plane.canvas, plane.fromLocal);
     if (ShadowStyle shadow = shadowOf(layer, resolution); isVisible(shadow)) drawShadowBeneath(plane.canvas, shadow);
     if (layer.masksToBounds()) clipToBounds(plane, layer, bounds);
     plane.compositeInto(target, toTarget, opacity);

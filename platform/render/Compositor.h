@@ -13,34 +13,42 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace render {
 
+// Keep one compositor for a sequence of frames: it reuses the drawings of
+// layer contents that did not change since the previous frame.
 class Compositor {
 public:
     // `scale`: pixels per point of the output.
     explicit Compositor(double scale = 2.0);
+    ~Compositor();
+    Compositor(const Compositor&) = delete;
+    Compositor& operator=(const Compositor&) = delete;
 
     double scale() const { return scale_; }
 
     // The view and its subtree at media time `time`, in the view's own
     // plane: an image of the view's bounds at the scale (the view's own
     // transform does not apply; its opacity and hidden flag do).
-    ui::Image::Ptr render(const ui::View& view, double time) const;
+    ui::Image::Ptr render(const ui::View& view, double time);
     // Draws the view OVER `target`, its bounds coordinates mapped to target
-    // pixels by `toTarget`.
-    void draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) const;
+    // pixels by `toTarget`. Drawings kept from the previous call that this
+    // one did not use are dropped.
+    void draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
 
 private:
-    struct Frame;
-    void drawLayer(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const;
-    void drawChildren(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget) const;
-    void drawContent(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
-                     double opacity) const;
-    void drawFlattened(const ui::View& view, Frame& frame, Canvas& target, const Homography& toTarget,
-                       double opacity) const;
+    class ContentCache;
+    void drawLayer(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
+    void drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
+    void drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
+                     double opacity);
+    void drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
+                       double opacity);
 
     double scale_;
+    std::unique_ptr<ContentCache> cache_;
 };
 
 // The view at `time` rendered to an image at `scale` pixels per point.

@@ -48,6 +48,29 @@ bool hasContent(const ui::View& view) {
     return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view);
 }
 
+ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
+    ContentKey key;
+    key.bounds = bounds;
+    key.background = view.backgroundColor();
+    key.cornerRadius = view.layer().cornerRadius();
+    key.contents = view.layer().contents();
+    if (auto* iv = imageViewWithImage(view)) {
+        key.image = iv->image();
+        key.contentMode = int(iv->contentMode());
+    }
+    if (auto* label = labelWithText(view)) {
+        key.text = label->text();
+        key.fontName = label->fontName();
+        key.fontSize = label->fontSize();
+        key.minimumScaleFactor = label->minimumScaleFactor();
+        key.alignment = int(label->textAlignment());
+        key.numberOfLines = label->numberOfLines();
+        key.adjustsFontSize = label->adjustsFontSizeToFitWidth();
+        key.textColor = label->textColor();
+    }
+    return key;
+}
+
 void boundsPath(cairo_t* cr, const ui::Rect& b, double cornerRadius) {
     double r = std::clamp(cornerRadius, 0.0, std::min(b.width(), b.height()) / 2);
     if (r <= 0) {

@@ -6,8 +6,28 @@
 #include "platform/ui/View.h"
 
 #include <cairo.h>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace render {
+
+// Everything paintContent draws from, so an earlier drawing of equal key can
+// be reused. Images are held, so their identity stays unique while compared.
+struct ContentKey {
+    ui::Rect bounds;
+    std::optional<ui::Color> background;
+    double cornerRadius = 0;
+    std::shared_ptr<const ui::Image> contents, image;
+    int contentMode = 0;
+    std::string text, fontName;
+    double fontSize = 0, minimumScaleFactor = 0;
+    int alignment = 0, numberOfLines = 0;
+    bool adjustsFontSize = false;
+    ui::Color textColor;
+    bool operator==(const ContentKey&) const = default;
+};
+ContentKey contentKey(const ui::View& view, const ui::Rect& bounds);
 
 // Whether the view draws anything of its own (children aside).
 bool hasContent(const ui::View& view);

@@ -36,7 +36,8 @@ struct Homography {
     // Affine without rotation or shear: cairo can draw through it directly.
     bool isAxisAligned() const { return isAffine() && m[0][1] == 0 && m[1][0] == 0; }
     // Linear magnification at a point (the square root of the Jacobian's
-    // determinant): how many target units one source unit covers there.
+    // determinant): how many target units one source unit covers there;
+    // 0 at or behind the eye.
     double magnificationAt(ui::Point p) const;
 };
 

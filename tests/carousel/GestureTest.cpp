@@ -9,7 +9,7 @@ constexpr ui::Point kCentre{160, 100};  // the centred item, in window coordinat
 constexpr ui::Point kRightNeighbour{224, 100};
 constexpr ui::Point kEmptySpace{160, 140};  // inside the carousel, below the items
 
-class GestureTest : public CarouselTest {
+class carousel_gestures : public CarouselTest {
 protected:
     void hold(ui::Point at, double seconds) {
         window->sendTouch(ui::TouchPhase::Began, at, now());
@@ -18,7 +18,7 @@ protected:
     }
 };
 
-TEST_F(GestureTest, TapOnTheCentredItemSelectsItAfterAnInPlaceScroll) {
+TEST_F(carousel_gestures, TapOnTheCentredItemSelectsItAfterAnInPlaceScroll) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     tap(kCentre);
     EXPECT_EQ(delegate.selected, std::vector<std::int64_t>{0});
@@ -28,7 +28,7 @@ TEST_F(GestureTest, TapOnTheCentredItemSelectsItAfterAnInPlaceScroll) {
     EXPECT_EQ(delegate.calls.back(), "didEndScrollingAnimation");
 }
 
-TEST_F(GestureTest, TapOnASideItemCentresItAndReportsAtOnce) {
+TEST_F(carousel_gestures, TapOnASideItemCentresItAndReportsAtOnce) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     ASSERT_FALSE(c.containerForIndex(1)->isUserInteractionEnabled());
     tap(kRightNeighbour);
@@ -39,7 +39,7 @@ TEST_F(GestureTest, TapOnASideItemCentresItAndReportsAtOnce) {
     EXPECT_EQ(c.scrollOffset(), 1);
 }
 
-TEST_F(GestureTest, RefusedSelectionNeitherScrollsNorReports) {
+TEST_F(carousel_gestures, RefusedSelectionNeitherScrollsNorReports) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     delegate.allowSelection = false;
     tap(kRightNeighbour);
@@ -49,14 +49,14 @@ TEST_F(GestureTest, RefusedSelectionNeitherScrollsNorReports) {
     EXPECT_TRUE(delegate.calls.empty());
 }
 
-TEST_F(GestureTest, TapOutsideEveryItemIsIgnored) {
+TEST_F(carousel_gestures, TapOutsideEveryItemIsIgnored) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     tap(kEmptySpace);
     EXPECT_TRUE(delegate.selected.empty());
     EXPECT_FALSE(c.scrolling());
 }
 
-TEST_F(GestureTest, LongPressReportsTheHeldItemOrNotFound) {
+TEST_F(carousel_gestures, LongPressReportsTheHeldItemOrNotFound) {
     makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     delegate.providesHold = true;
     hold(kCentre, 0.6);
@@ -68,13 +68,13 @@ TEST_F(GestureTest, LongPressReportsTheHeldItemOrNotFound) {
     EXPECT_EQ(delegate.held.size(), 3u);
 }
 
-TEST_F(GestureTest, HoldIsNotSentToADelegateWithoutTheOperation) {
+TEST_F(carousel_gestures, HoldIsNotSentToADelegateWithoutTheOperation) {
     makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     hold(kCentre, 0.6);
     EXPECT_TRUE(delegate.held.empty());
 }
 
-TEST_F(GestureTest, MostlyPerpendicularSwipeDoesNotDrag) {
+TEST_F(carousel_gestures, MostlyPerpendicularSwipeDoesNotDrag) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     swipe({200, 60}, {185, 140}, 10);
     EXPECT_EQ(c.scrollOffset(), 0);
@@ -85,7 +85,7 @@ TEST_F(GestureTest, MostlyPerpendicularSwipeDoesNotDrag) {
     EXPECT_EQ(delegate.calls.front(), "willBeginDragging");
 }
 
-TEST_F(GestureTest, VerticalCarouselDragsAlongY) {
+TEST_F(carousel_gestures, VerticalCarouselDragsAlongY) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     c.setVertical(true);
     settle();
@@ -116,7 +116,7 @@ private:
     ui::Size content_;
 };
 
-TEST_F(GestureTest, ItemsThatHandleTheirOwnTouchesKeepTheirTaps) {
+TEST_F(carousel_gestures, ItemsThatHandleTheirOwnTouchesKeepTheirTaps) {
     source.makeView = [](ui::Rect frame) { return std::make_shared<TouchHandlingView>(frame); };
     makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     tap(kCentre);
@@ -130,9 +130,9 @@ struct InnerScrollCase {
 };
 void PrintTo(const InnerScrollCase& c, std::ostream* os) { *os << c.name; }
 
-class InnerScrollTest : public GestureTest, public ::testing::WithParamInterface<InnerScrollCase> {};
+class carousel_inner_scroll : public carousel_gestures, public ::testing::WithParamInterface<InnerScrollCase> {};
 
-TEST_P(InnerScrollTest, PansOverScrollableContentAreLeftToIt) {
+TEST_P(carousel_inner_scroll, PansOverScrollableContentAreLeftToIt) {
     const InnerScrollCase& k = GetParam();
     source.makeView = [&](ui::Rect frame) { return std::make_shared<InnerScrollView>(frame, k.content); };
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
@@ -140,18 +140,34 @@ TEST_P(InnerScrollTest, PansOverScrollableContentAreLeftToIt) {
     EXPECT_EQ(c.scrollOffset() != 0 || c.scrolling(), k.carouselDrags);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InnerScrollTest,
+INSTANTIATE_TEST_SUITE_P(Cases, carousel_inner_scroll,
                          ::testing::Values(InnerScrollCase{"wide_content_scrolls_itself", {500, 64}, false},
                                            InnerScrollCase{"content_that_fits_lets_the_carousel_drag", {64, 500}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GestureTest, DisabledScrollingRefusesDragsButKeepsTaps) {
+TEST_F(carousel_gestures, DisabledScrollingRefusesDragsButKeepsTaps) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     c.setScrollEnabled(false);
     swipe({250, 100}, {100, 100}, 10);
     EXPECT_EQ(c.scrollOffset(), 0);
     tap(kRightNeighbour);
     EXPECT_EQ(delegate.selected, std::vector<std::int64_t>{1});
+}
+
+TEST_F(carousel_gestures, CarouselDestroyedDuringADragLeavesTheTouchHarmless) {
+    makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
+    window->sendTouch(ui::TouchPhase::Began, {250, 100}, now());
+    advanceFrames(1);
+    window->sendTouch(ui::TouchPhase::Moved, {230, 100}, now());
+    ASSERT_TRUE(carousel->dragging());
+    carousel->removeFromSuperview();
+    carousel.reset();
+    advanceFrames(1);
+    window->sendTouch(ui::TouchPhase::Moved, {200, 100}, now());
+    window->sendTouch(ui::TouchPhase::Ended, {200, 100}, now());
+    advance(1);
+    EXPECT_EQ(delegate.calls.front(), "willBeginDragging");
+    EXPECT_EQ(delegate.calls.back(), "willBeginDragging");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 namespace carousel_test {
 namespace {
 
+using carousel_items = CarouselTest;
+
 std::vector<std::int64_t> range(std::int64_t from, std::int64_t to) {
     std::vector<std::int64_t> r(static_cast<std::size_t>(to - from + 1));
     std::iota(r.begin(), r.end(), from);
@@ -25,9 +27,9 @@ struct VisibleCase {
 };
 void PrintTo(const VisibleCase& c, std::ostream* os) { *os << c.name; }
 
-class VisibleCountTest : public CarouselTest, public ::testing::WithParamInterface<VisibleCase> {};
+class carousel_visible_count : public CarouselTest, public ::testing::WithParamInterface<VisibleCase> {};
 
-TEST_P(VisibleCountTest, IndexesConsideredForLoading) {
+TEST_P(carousel_visible_count, IndexesConsideredForLoading) {
     const VisibleCase& k = GetParam();
     if (!std::isnan(k.visibleOption)) delegate.options[ZoetropeOptionVisibleCount] = k.visibleOption;
     Zoetrope& c = makeCarousel(k.type, k.items, 64);
@@ -36,7 +38,7 @@ TEST_P(VisibleCountTest, IndexesConsideredForLoading) {
 
 // A 320-point-wide carousel of 64-point items: five fit across.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, VisibleCountTest,
+    Cases, carousel_visible_count,
     ::testing::Values(VisibleCase{"linear_fits_five_plus_two", ZoetropeTypeLinear, 20, NAN, 7},
                       VisibleCase{"linear_clamped_to_items", ZoetropeTypeLinear, 3, NAN, 3},
                       VisibleCase{"cover_flow_quarter_spacing", ZoetropeTypeCoverFlow1, 40, NAN, 22},
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VisibleCase{"no_items", ZoetropeTypeLinear, 0, NAN, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CarouselTest, WindowOfLoadedIndexesStaysInsideTheItems) {
+TEST_F(carousel_items, WindowOfLoadedIndexesStaysInsideTheItems) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, 64);
     EXPECT_EQ(c.indexesForVisibleItems(), range(0, 6));
     c.setScrollOffset(10);
@@ -60,7 +62,7 @@ TEST_F(CarouselTest, WindowOfLoadedIndexesStaysInsideTheItems) {
     EXPECT_EQ(c.currentItemView(), c.itemViewAtIndex(19));
 }
 
-TEST_F(CarouselTest, WrappedWindowCrossesTheSeam) {
+TEST_F(carousel_items, WrappedWindowCrossesTheSeam) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, 40, 64);  // 15 slots
     ASSERT_EQ(c.numberOfVisibleItems(), 15);
     c.setScrollOffset(1);
@@ -69,7 +71,7 @@ TEST_F(CarouselTest, WrappedWindowCrossesTheSeam) {
     EXPECT_EQ(c.indexesForVisibleItems(), expected);
 }
 
-TEST_F(CarouselTest, TimeMachineLoadsOnlyItemsThatAreNotFadedOut) {
+TEST_F(carousel_items, TimeMachineLoadsOnlyItemsThatAreNotFadedOut) {
     Zoetrope& c = makeCarousel(ZoetropeTypeTimeMachine, 100, 64);
     c.setScrollOffset(50);
     // Thirty indexes 35..64 are considered; from 51 on the items are faded out.
@@ -78,7 +80,7 @@ TEST_F(CarouselTest, TimeMachineLoadsOnlyItemsThatAreNotFadedOut) {
     EXPECT_EQ(c.indexesForVisibleItems(), range(36, 51));
 }
 
-TEST_F(CarouselTest, UnloadedViewsAreOfferedForReuseAndLeaveThePool) {
+TEST_F(carousel_items, UnloadedViewsAreOfferedForReuseAndLeaveThePool) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, 64);
     std::set<ui::View*> firstViews;
     for (const auto& [index, view] : c.itemViews()) firstViews.insert(view.get());
@@ -100,7 +102,7 @@ TEST_F(CarouselTest, UnloadedViewsAreOfferedForReuseAndLeaveThePool) {
     }
 }
 
-TEST_F(CarouselTest, OfferedViewLeavesThePoolEvenWhenNotReused) {
+TEST_F(carousel_items, OfferedViewLeavesThePoolEvenWhenNotReused) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, 64);
     source.reuse = false;
     c.setScrollOffset(6);  // 0..2 go to the pool, 7..9 come in
@@ -112,7 +114,7 @@ TEST_F(CarouselTest, OfferedViewLeavesThePoolEvenWhenNotReused) {
     EXPECT_EQ(c.itemViewPoolSize(), 0u);
 }
 
-TEST_F(CarouselTest, PlaceholderIndexesMapToPlaceholderSlots) {
+TEST_F(carousel_items, PlaceholderIndexesMapToPlaceholderSlots) {
     source.placeholders = 4;
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, 64);
     ASSERT_EQ(c.numberOfPlaceholdersToShow(), 4);
@@ -127,7 +129,7 @@ TEST_F(CarouselTest, PlaceholderIndexesMapToPlaceholderSlots) {
     EXPECT_EQ(c.numberOfPlaceholdersToShow(), 0);
 }
 
-TEST_F(CarouselTest, PlaceholdersAtTheEndsAreLoadedAndPooledSeparately) {
+TEST_F(carousel_items, PlaceholdersAtTheEndsAreLoadedAndPooledSeparately) {
     source.placeholders = 2;
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, 64);
     EXPECT_EQ(c.indexesForVisibleItems(), range(-1, 5));
@@ -138,7 +140,7 @@ TEST_F(CarouselTest, PlaceholdersAtTheEndsAreLoadedAndPooledSeparately) {
 
 // Linear items all sit at the same depth: the nearer to the current item, the
 // further forward.
-TEST_F(CarouselTest, EqualDepthItemsNearTheCurrentOneGoOnTop) {
+TEST_F(carousel_items, EqualDepthItemsNearTheCurrentOneGoOnTop) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, 64);
     c.setScrollOffset(2);
     const auto& order = c.contentView()->subviews();
@@ -149,7 +151,7 @@ TEST_F(CarouselTest, EqualDepthItemsNearTheCurrentOneGoOnTop) {
     EXPECT_EQ((std::set<std::int64_t>{indexAt(0), indexAt(1)}), (std::set<std::int64_t>{0, 4}));
 }
 
-TEST_F(CarouselTest, CylinderItemsAreOrderedBackToFront) {
+TEST_F(carousel_items, CylinderItemsAreOrderedBackToFront) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, 12, 64);
     c.setScrollOffset(3);
     std::vector<double> depths;
@@ -161,7 +163,7 @@ TEST_F(CarouselTest, CylinderItemsAreOrderedBackToFront) {
     EXPECT_EQ(c.contentView()->subviews().back().get(), c.containerForIndex(3));
 }
 
-TEST_F(CarouselTest, HitTestingFindsTheFrontMostItemUnderThePoint) {
+TEST_F(carousel_items, HitTestingFindsTheFrontMostItemUnderThePoint) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCoverFlow1, 10, 64);
     c.setScrollOffset(4);
     // The centred item covers the middle; neighbours overlap its edges but lie behind it.
@@ -171,7 +173,7 @@ TEST_F(CarouselTest, HitTestingFindsTheFrontMostItemUnderThePoint) {
     EXPECT_EQ(c.indexOfItemView(c.itemViewAtPoint({202, 50}).get()), 5);
 }
 
-TEST_F(CarouselTest, ReloadItemReplacesTheViewInPlace) {
+TEST_F(carousel_items, ReloadItemReplacesTheViewInPlace) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, 64);
     ui::View* container = c.containerForIndex(1);
     const ui::View::Ptr old = c.itemViewAtIndex(1);
@@ -184,7 +186,7 @@ TEST_F(CarouselTest, ReloadItemReplacesTheViewInPlace) {
     EXPECT_TRUE(container->layer().transitionProgress(now() + 0.2).has_value());
 }
 
-TEST_F(CarouselTest, InsertShiftsLaterItemsUp) {
+TEST_F(carousel_items, InsertShiftsLaterItemsUp) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, 64);
     const ui::View::Ptr second = c.itemViewAtIndex(1);
     c.insertItemAtIndex(1, false);
@@ -195,7 +197,7 @@ TEST_F(CarouselTest, InsertShiftsLaterItemsUp) {
     EXPECT_NEAR(c.containerForIndex(2)->transform().m41, 128, 1e-9);
 }
 
-TEST_F(CarouselTest, AnimatedInsertSlidesItemsToTheirNewPlaces) {
+TEST_F(carousel_items, AnimatedInsertSlidesItemsToTheirNewPlaces) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, 64);
     c.insertItemAtIndex(0, true);
     ui::View* moved = c.containerForIndex(1);
@@ -205,7 +207,7 @@ TEST_F(CarouselTest, AnimatedInsertSlidesItemsToTheirNewPlaces) {
     EXPECT_NEAR(moved->layer().presentationTransform(now()).m41, 64, 1e-9);
 }
 
-TEST_F(CarouselTest, RemoveClosesTheGapAndPoolsTheView) {
+TEST_F(carousel_items, RemoveClosesTheGapAndPoolsTheView) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, 64);
     const ui::View::Ptr removed = c.itemViewAtIndex(1);
     const ui::View::Ptr third = c.itemViewAtIndex(2);
@@ -217,7 +219,7 @@ TEST_F(CarouselTest, RemoveClosesTheGapAndPoolsTheView) {
     EXPECT_EQ(c.contentView()->subviews().size(), 4u);
 }
 
-TEST_F(CarouselTest, AnimatedRemoveFadesTheItemOutFirst) {
+TEST_F(carousel_items, AnimatedRemoveFadesTheItemOutFirst) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, 64);
     ui::View* fading = c.containerForIndex(1);
     c.removeItemAtIndex(1, true);
@@ -234,7 +236,7 @@ TEST_F(CarouselTest, AnimatedRemoveFadesTheItemOutFirst) {
     EXPECT_EQ(c.indexesForVisibleItems(), range(0, 3));
 }
 
-TEST_F(CarouselTest, RemovingTheLastItemLeavesAnEmptyCarousel) {
+TEST_F(carousel_items, RemovingTheLastItemLeavesAnEmptyCarousel) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 1, 64);
     c.removeItemAtIndex(0, false);
     EXPECT_EQ(c.numberOfItems(), 0);
@@ -245,7 +247,7 @@ TEST_F(CarouselTest, RemovingTheLastItemLeavesAnEmptyCarousel) {
     EXPECT_EQ(c.numberOfItems(), 0);
 }
 
-TEST_F(CarouselTest, ReloadDataStartsAfresh) {
+TEST_F(carousel_items, ReloadDataStartsAfresh) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, 64);
     c.setScrollOffset(10);
     source.count = 3;
@@ -261,7 +263,7 @@ TEST_F(CarouselTest, ReloadDataStartsAfresh) {
     EXPECT_DOUBLE_EQ(c.itemWidth(), 64);  // kept from before
 }
 
-TEST_F(CarouselTest, MissingViewsBecomeEmptyViewsAndTheWidthIsMeasuredOnce) {
+TEST_F(carousel_items, MissingViewsBecomeEmptyViewsAndTheWidthIsMeasuredOnce) {
     class NullSource : public ViewSource {
     public:
         ui::View::Ptr viewForItemAtIndex(Zoetrope&, std::int64_t index, ui::View::Ptr) override {
@@ -279,7 +281,7 @@ TEST_F(CarouselTest, MissingViewsBecomeEmptyViewsAndTheWidthIsMeasuredOnce) {
     EXPECT_EQ(carousel->containerForIndex(1)->bounds().size, (ui::Size{50, 0}));
 }
 
-TEST_F(CarouselTest, WithoutADataSourceNothingIsLaidOut) {
+TEST_F(carousel_items, WithoutADataSourceNothingIsLaidOut) {
     carousel = Zoetrope::make({0, 0, 320, 100});
     carousel->setDelegate(&delegate);
     carousel->layoutIfNeeded();

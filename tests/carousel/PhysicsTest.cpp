@@ -11,7 +11,7 @@ constexpr double kItemWidth = 64;
 // The carousel's centre row in window coordinates.
 constexpr double kRowY = 100;
 
-class PhysicsTest : public CarouselTest {
+class carousel_physics : public CarouselTest {
 protected:
     // Drags left at `itemsPerSecond` for `frames` frames and lifts without pausing.
     void flingLeft(double itemsPerSecond, int frames) {
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(PhysicsTest, FlingDeceleratesToTheNextWholeItem) {
+TEST_F(carousel_physics, FlingDeceleratesToTheNextWholeItem) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, kItemWidth);
     flingLeft(10, 12);
     ASSERT_TRUE(c.decelerating());
@@ -49,7 +49,7 @@ TEST_F(PhysicsTest, FlingDeceleratesToTheNextWholeItem) {
     EXPECT_EQ(c.currentItemIndex(), static_cast<std::int64_t>(c.endOffset()));
 }
 
-TEST_F(PhysicsTest, PagingEndsOnePageFromWhereTheFlingStarted) {
+TEST_F(carousel_physics, PagingEndsOnePageFromWhereTheFlingStarted) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, kItemWidth);
     c.setPagingEnabled(true);
     flingLeft(10, 12);
@@ -57,7 +57,7 @@ TEST_F(PhysicsTest, PagingEndsOnePageFromWhereTheFlingStarted) {
     EXPECT_EQ(c.endOffset(), std::ceil(c.startOffset()));
 }
 
-TEST_F(PhysicsTest, DragFlingSnapReportsInOrder) {
+TEST_F(carousel_physics, DragFlingSnapReportsInOrder) {
     makeCarousel(ZoetropeTypeLinear, 20, kItemWidth);
     flingLeft(10, 12);
     settle();
@@ -87,10 +87,10 @@ struct ShortFlingCase {
 };
 void PrintTo(const ShortFlingCase& c, std::ostream* os) { *os << c.name; }
 
-class ShortFlingTest : public PhysicsTest, public ::testing::WithParamInterface<ShortFlingCase> {};
+class carousel_short_fling : public carousel_physics, public ::testing::WithParamInterface<ShortFlingCase> {};
 
 // Too slow or too short to decelerate: the carousel snaps instead.
-TEST_P(ShortFlingTest, SnapsWithAnAnimatedScroll) {
+TEST_P(carousel_short_fling, SnapsWithAnAnimatedScroll) {
     const ShortFlingCase& k = GetParam();
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, kItemWidth);
     c.setDecelerationRate(k.decelerationRate);
@@ -104,7 +104,7 @@ TEST_P(ShortFlingTest, SnapsWithAnAnimatedScroll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ShortFlingTest,
+    Cases, carousel_short_fling,
     ::testing::Values(
         // 0.575 items dragged at 1.5 items/s: back to the nearest item.
         ShortFlingCase{"slow_fling_snaps_to_nearest", 1.5, 30, 0.95, 1},
@@ -117,7 +117,7 @@ struct WrapCase {
     double distance;
 };
 
-TEST_F(PhysicsTest, WrappedScrollsTakeTheShorterWayAndTheDirectOneOnATie) {
+TEST_F(carousel_physics, WrappedScrollsTakeTheShorterWayAndTheDirectOneOnATie) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, 10, kItemWidth);
     ASSERT_TRUE(c.wrapEnabled());
     const WrapCase cases[] = {{9, 0, 1}, {0, 9, -1}, {2, 7, 5}, {7, 2, -5}, {1, 4, 3}};
@@ -132,7 +132,7 @@ TEST_F(PhysicsTest, WrappedScrollsTakeTheShorterWayAndTheDirectOneOnATie) {
     }
 }
 
-TEST_F(PhysicsTest, ClampingWithAndWithoutWrapping) {
+TEST_F(carousel_physics, ClampingWithAndWithoutWrapping) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     EXPECT_EQ(c.clampedIndex(-3), 0);
     EXPECT_EQ(c.clampedIndex(12), 9);
@@ -145,7 +145,7 @@ TEST_F(PhysicsTest, ClampingWithAndWithoutWrapping) {
     EXPECT_DOUBLE_EQ(c.minScrollDistanceFromOffset(9.5, 0.5), 1);
 }
 
-TEST_F(PhysicsTest, DraggingPastTheEndMeetsFullResistanceOneBounceDistanceOut) {
+TEST_F(carousel_physics, DraggingPastTheEndMeetsFullResistanceOneBounceDistanceOut) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, kItemWidth);
     window->sendTouch(ui::TouchPhase::Began, {100, kRowY}, now());
     advanceFrames(1);
@@ -170,14 +170,14 @@ TEST_F(PhysicsTest, DraggingPastTheEndMeetsFullResistanceOneBounceDistanceOut) {
     EXPECT_EQ(c.scrollOffset(), 0);
 }
 
-TEST_F(PhysicsTest, WithoutBouncesDragsStopAtTheEnd) {
+TEST_F(carousel_physics, WithoutBouncesDragsStopAtTheEnd) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 5, kItemWidth);
     c.setBounces(false);
     swipe({100, kRowY}, {300, kRowY}, 10);
     EXPECT_EQ(c.scrollOffset(), 0);
 }
 
-TEST_F(PhysicsTest, AutoscrollMovesTowardLowerOffsetsAndKeepsTheTimerAlive) {
+TEST_F(carousel_physics, AutoscrollMovesTowardLowerOffsetsAndKeepsTheTimerAlive) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     c.setScrollOffset(5);
     advance(5);  // idle long enough for the step timer to stop
@@ -201,7 +201,7 @@ TEST_F(PhysicsTest, AutoscrollMovesTowardLowerOffsetsAndKeepsTheTimerAlive) {
     EXPECT_FALSE(c.isAnimating());
 }
 
-TEST_F(PhysicsTest, TouchDuringDecelerationStopsItInPlace) {
+TEST_F(carousel_physics, TouchDuringDecelerationStopsItInPlace) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 20, kItemWidth);
     flingLeft(10, 12);
     advanceFrames(10);
@@ -213,7 +213,7 @@ TEST_F(PhysicsTest, TouchDuringDecelerationStopsItInPlace) {
     EXPECT_EQ(c.scrollOffset(), where);
 }
 
-TEST_F(PhysicsTest, StepTimerRunsOnlyWhileSomethingMovesOrTheCarouselIsShown) {
+TEST_F(carousel_physics, StepTimerRunsOnlyWhileSomethingMovesOrTheCarouselIsShown) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     EXPECT_FALSE(c.isAnimating());  // settled and idle
     c.scrollToItemAtIndex(3, true);
@@ -230,7 +230,7 @@ TEST_F(PhysicsTest, StepTimerRunsOnlyWhileSomethingMovesOrTheCarouselIsShown) {
     EXPECT_FALSE(c.isAnimating());
 }
 
-TEST_F(PhysicsTest, ScrollsWithoutDurationJumpSilently) {
+TEST_F(carousel_physics, ScrollsWithoutDurationJumpSilently) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     c.scrollToItemAtIndex(4, false);
     EXPECT_EQ(c.scrollOffset(), 4);
@@ -241,7 +241,7 @@ TEST_F(PhysicsTest, ScrollsWithoutDurationJumpSilently) {
     EXPECT_EQ(c.scrollOffset(), 6);
 }
 
-TEST_F(PhysicsTest, ScrollByItemsCountsFromTheItemBoundary) {
+TEST_F(carousel_physics, ScrollByItemsCountsFromTheItemBoundary) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     struct Case {
         std::int64_t count;
@@ -254,7 +254,7 @@ TEST_F(PhysicsTest, ScrollByItemsCountsFromTheItemBoundary) {
     }
 }
 
-TEST_F(PhysicsTest, AnimatedScrollFollowsTheEaseInOutCurve) {
+TEST_F(carousel_physics, AnimatedScrollFollowsTheEaseInOutCurve) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     EXPECT_EQ(Zoetrope::easeInOut(0.25), 0.0625);
     EXPECT_EQ(Zoetrope::easeInOut(0.5), 0.5);

@@ -7,6 +7,9 @@
 namespace carousel_test {
 namespace {
 
+// Suite names carry the folder prefix so that ctest -R carousel_ selects them.
+using carousel_layout = CarouselTest;
+
 constexpr double kPi = 3.141592653589793;
 constexpr double kItemWidth = 64;
 constexpr int kItems = 10;  // fewer than the slots a 320-point circle offers, so they share the full arc
@@ -59,9 +62,9 @@ std::vector<Placement> placements() {
     };
 }
 
-class TransformTest : public CarouselTest, public ::testing::WithParamInterface<Placement> {};
+class carousel_transform : public CarouselTest, public ::testing::WithParamInterface<Placement> {};
 
-TEST_P(TransformTest, ItemCentreLandsWhereTheTypeDefinesIt) {
+TEST_P(carousel_transform, ItemCentreLandsWhereTheTypeDefinesIt) {
     const Placement& p = GetParam();
     Zoetrope& c = makeCarousel(p.type, kItems, kItemWidth);
     c.setVertical(p.vertical);
@@ -73,10 +76,10 @@ TEST_P(TransformTest, ItemCentreLandsWhereTheTypeDefinesIt) {
     EXPECT_NEAR(t.m43, p.z, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, TransformTest, ::testing::ValuesIn(placements()),
+INSTANTIATE_TEST_SUITE_P(Types, carousel_transform, ::testing::ValuesIn(placements()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CarouselTest, RotaryRadiusUsesTheSinglePrecisionTangent) {
+TEST_F(carousel_layout, RotaryRadiusUsesTheSinglePrecisionTangent) {
     Zoetrope& c = makeCarousel(ZoetropeTypeRotary, kItems, kItemWidth);
     const double angle = 2 * kPi / kItems;
     const double doubleRadius = kItemWidth * 0.5 / std::tan(kPi / kItems);
@@ -85,7 +88,7 @@ TEST_F(CarouselTest, RotaryRadiusUsesTheSinglePrecisionTangent) {
     EXPECT_GT(std::fabs(x - doubleRadius * std::sin(angle)), 1e-7);
 }
 
-TEST_F(CarouselTest, CoverFlowTurnsSideItemsByTheTilt) {
+TEST_F(carousel_layout, CoverFlowTurnsSideItemsByTheTilt) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCoverFlow1, kItems, kItemWidth);
     const double angle = static_cast<double>(0.9f) * -kPi / 2;  // offset >= 1 swings fully
     const ui::Transform3D t = c.transformForItemViewWithOffset(2);
@@ -98,7 +101,7 @@ TEST_F(CarouselTest, CoverFlowTurnsSideItemsByTheTilt) {
 
 // While the carousel moves by itself each item's swing follows its own
 // offset, so the second cover flow lays items out exactly as the first.
-TEST_F(CarouselTest, CoverFlow2MovingByItselfMatchesCoverFlow1) {
+TEST_F(carousel_layout, CoverFlow2MovingByItselfMatchesCoverFlow1) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCoverFlow2, kItems, kItemWidth);
     c.setScrollOffset(3.3);
     c.setAutoscroll(0.5);
@@ -115,7 +118,7 @@ TEST_F(CarouselTest, CoverFlow2MovingByItselfMatchesCoverFlow1) {
     }
 }
 
-TEST_F(CarouselTest, ViewpointOffsetMovesTheEyeAndOptionsOverrideGeometry) {
+TEST_F(carousel_layout, ViewpointOffsetMovesTheEyeAndOptionsOverrideGeometry) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, kItems, kItemWidth);
     c.setViewpointOffset({10, -20});
     ui::Transform3D t = c.transformForItemViewWithOffset(1);
@@ -143,7 +146,7 @@ public:
     }
 };
 
-TEST_F(CarouselTest, CustomTypeAsksTheDelegateAndIsInvisibleWithoutOne) {
+TEST_F(carousel_layout, CustomTypeAsksTheDelegateAndIsInvisibleWithoutOne) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCustom, kItems, kItemWidth);
     RecordingTransformDelegate custom;
     custom.itemWidth = kItemWidth;
@@ -165,9 +168,9 @@ struct CircleCase {
 };
 void PrintTo(const CircleCase& c, std::ostream* os) { *os << c.name; }
 
-class CircleCountTest : public CarouselTest, public ::testing::WithParamInterface<CircleCase> {};
+class carousel_circle_count : public CarouselTest, public ::testing::WithParamInterface<CircleCase> {};
 
-TEST_P(CircleCountTest, SlotsAroundTheCircle) {
+TEST_P(carousel_circle_count, SlotsAroundTheCircle) {
     const CircleCase& k = GetParam();
     if (!std::isnan(k.circleOption)) delegate.options[ZoetropeOptionCircleCount] = k.circleOption;
     Zoetrope& c = makeCarousel(k.type, k.items, k.itemWidth);
@@ -175,7 +178,7 @@ TEST_P(CircleCountTest, SlotsAroundTheCircle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CircleCountTest,
+    Cases, carousel_circle_count,
     ::testing::Values(
         // ceil(320 / 60) · π = 18.85: 18 slots, but five items fill the whole arc.
         CircleCase{"few_items_share_the_arc", ZoetropeTypeRotary, 5, 60, NAN, 5},
@@ -186,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         CircleCase{"non_circular_counts_items", ZoetropeTypeCoverFlow1, 100, 60, 7.9, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(CarouselTest, TimeMachineFadesItemsInFrontOfTheCentre) {
+TEST_F(carousel_layout, TimeMachineFadesItemsInFrontOfTheCentre) {
     struct Case {
         std::int64_t type;
         double offset;
@@ -206,7 +209,7 @@ TEST_F(CarouselTest, TimeMachineFadesItemsInFrontOfTheCentre) {
     }
 }
 
-TEST_F(CarouselTest, FadeOptionsShapeTheFade) {
+TEST_F(carousel_layout, FadeOptionsShapeTheFade) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, kItems, kItemWidth);
     delegate.options[ZoetropeOptionFadeUpperOffset] = 1;
     delegate.options[ZoetropeOptionFadeLowerOffset] = -2;
@@ -218,7 +221,7 @@ TEST_F(CarouselTest, FadeOptionsShapeTheFade) {
     EXPECT_DOUBLE_EQ(c.alphaForItemWithOffset(0.5), 1);
 }
 
-TEST_F(CarouselTest, LayoutAppliesAlphaCentreAndTransformToTheContainer) {
+TEST_F(carousel_layout, LayoutAppliesAlphaCentreAndTransformToTheContainer) {
     Zoetrope& c = makeCarousel(ZoetropeTypeTimeMachine, kItems, kItemWidth);
     c.setContentOffset({5, -3});
     c.setScrollOffset(2.5);
@@ -233,7 +236,7 @@ TEST_F(CarouselTest, LayoutAppliesAlphaCentreAndTransformToTheContainer) {
 }
 
 // The inverted cylinder hides the far side by default; backface option 1 shows it.
-TEST_F(CarouselTest, FarSideOfTheInvertedCylinderIsHiddenUnlessBackfacesAreShown) {
+TEST_F(carousel_layout, FarSideOfTheInvertedCylinderIsHiddenUnlessBackfacesAreShown) {
     delegate.options[ZoetropeOptionVisibleCount] = kItems;
     Zoetrope& c = makeCarousel(ZoetropeTypeInvertedCylinder, kItems, kItemWidth);
     ASSERT_EQ(c.itemViews().size(), static_cast<std::size_t>(kItems));
@@ -246,7 +249,7 @@ TEST_F(CarouselTest, FarSideOfTheInvertedCylinderIsHiddenUnlessBackfacesAreShown
     for (const auto& [index, view] : c.itemViews()) EXPECT_FALSE(c.containerForIndex(index)->isHidden()) << index;
 }
 
-TEST_F(CarouselTest, SingleSidedItemsHideTheirBacks) {
+TEST_F(carousel_layout, SingleSidedItemsHideTheirBacks) {
     delegate.options[ZoetropeOptionVisibleCount] = kItems;
     Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, kItems, kItemWidth);
     for (const auto& [index, view] : c.itemViews()) EXPECT_FALSE(c.containerForIndex(index)->isHidden()) << index;
@@ -256,7 +259,7 @@ TEST_F(CarouselTest, SingleSidedItemsHideTheirBacks) {
     EXPECT_FALSE(c.containerForIndex(1)->isHidden());
 }
 
-TEST_F(CarouselTest, ItemOffsetsWrapIntoHalfTheCircle) {
+TEST_F(carousel_layout, ItemOffsetsWrapIntoHalfTheCircle) {
     Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, kItems, kItemWidth);
     ASSERT_TRUE(c.wrapEnabled());
     EXPECT_EQ(c.offsetForItemAtIndex(9), -1);
@@ -267,7 +270,7 @@ TEST_F(CarouselTest, ItemOffsetsWrapIntoHalfTheCircle) {
     EXPECT_EQ(c.offsetForItemAtIndex(9), 9);
 }
 
-TEST_F(CarouselTest, TypeDefaultsDecideWrappingAndMultiplierUnlessTheDelegateAnswers) {
+TEST_F(carousel_layout, TypeDefaultsDecideWrappingAndMultiplierUnlessTheDelegateAnswers) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, kItems, kItemWidth);
     struct Case {
         std::int64_t type;

@@ -120,7 +120,8 @@ TEST(DeviceCommandTest, BadLinesSayWhatIsWrong) {
 
 TEST(DeviceCommandTest, OnlyDeviceEventsNeedAHomeScreen) {
     for (std::string_view line : {"layout", "rotate 1", "tap 0", "tap 1 1", "drag 1 1 1", "hold", "launch a.b",
-                                  "exit a.b", "badge a.b 1", "uninstall a.b", "alert OK", "memory-warning"})
+                                  "exit a.b", "badge a.b 1", "uninstall a.b", "alert OK", "memory-warning",
+                                  "snapshot screen.png"})
         EXPECT_TRUE(needsHomeScreen(parse(line))) << line;
     for (std::string_view line : {"boot", "dump", "write k -int 1", "delete k", "remove-settings", "remove-marker",
                                   "post N", "advance 1", "device idiom pad"})

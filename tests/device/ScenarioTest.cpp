@@ -77,7 +77,7 @@ struct SimRun {
     std::string output, errors;
 };
 
-class ScenarioTest : public ::testing::Test {
+class DeviceScenarioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         base_ = fs::temp_directory_path() / ("device_scenario_" + std::to_string(getpid()) + "_" +
@@ -120,7 +120,7 @@ protected:
 const std::vector<std::string> kPhoneDock = {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari",
                                              "com.apple.Music"};
 
-TEST_F(ScenarioTest, FirstBootInstallsTheStockSetAndTheStockDockShowsItsIcons) {
+TEST_F(DeviceScenarioTest, FirstBootInstallsTheStockSetAndTheStockDockShowsItsIcons) {
     SimRun r = runOk("boot\nlayout\ndump\n");
     ASSERT_EQ(r.dumps.size(), 1u);
     const Json& dump = r.dumps[0];
@@ -145,7 +145,24 @@ TEST_F(ScenarioTest, FirstBootInstallsTheStockSetAndTheStockDockShowsItsIcons) {
     EXPECT_EQ(std::system(check.c_str()), 0) << "the dump is not JSON to another reader";
 }
 
-TEST_F(ScenarioTest, SettingsCommandsChangeOnlyTheFile) {
+TEST_F(DeviceScenarioTest, SnapshotDrawsTheScreen) {
+    fs::path png = base_ / "screen.png";
+    runOk("boot\nbadge com.apple.mobilemail 3\nsnapshot " + png.string() + "\n");
+    auto image = ui::Image::fromPngFile(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 750);
+    EXPECT_EQ(image->pixelHeight(), 1334);
+    std::uint32_t wallpaper = image->pixel(10, 1000), dock = image->pixel(10, 1300);
+    EXPECT_EQ(wallpaper >> 24, 0xFFu);
+    EXPECT_NE(wallpaper, dock) << "the dock's background stands out";
+    // The mail badge: red, left of its number, at the top right of the second
+    // dock icon, whose origin is (114, 11) in the dock at (0, 571).
+    std::uint32_t badge = image->pixel(2 * (114 + 48), 2 * (571 + 11 + 4));
+    EXPECT_GT((badge >> 16) & 0xFF, 200u);
+    EXPECT_LT((badge >> 8) & 0xFF, 80u);
+}
+
+TEST_F(DeviceScenarioTest, SettingsCommandsChangeOnlyTheFile) {
     SimRun r = runOk(
         "write kListValue -string 5\n"
         "write enabledApps -array com.apple.Music com.apple.videos\n"
@@ -161,7 +178,7 @@ TEST_F(ScenarioTest, SettingsCommandsChangeOnlyTheFile) {
     EXPECT_TRUE(isNull(member(r.dumps[1], "settings")));
 }
 
-TEST_F(ScenarioTest, BadgesAndUninstallGoThroughTheHost) {
+TEST_F(DeviceScenarioTest, BadgesAndUninstallGoThroughTheHost) {
     SimRun r = runOk(
         "boot\n"
         "badge com.apple.mobilemail 3\n"
@@ -180,7 +197,7 @@ TEST_F(ScenarioTest, BadgesAndUninstallGoThroughTheHost) {
     EXPECT_TRUE(fs::exists(root_ / "Applications/Mail.app"));
 }
 
-TEST_F(ScenarioTest, LaunchAndExitReportsComeFromEitherThread) {
+TEST_F(DeviceScenarioTest, LaunchAndExitReportsComeFromEitherThread) {
     SimRun r = runOk(
         "boot\n"
         "launch com.apple.Music thread\n"
@@ -194,7 +211,7 @@ TEST_F(ScenarioTest, LaunchAndExitReportsComeFromEitherThread) {
     EXPECT_TRUE(strings(member(r.dumps[1], "launched")).empty()) << "reports are not launches through the icon controller";
 }
 
-TEST_F(ScenarioTest, RotationMovesTheDockAndTheHostPostsItsNotifications) {
+TEST_F(DeviceScenarioTest, RotationMovesTheDockAndTheHostPostsItsNotifications) {
     SimRun r = runOk("boot\nrotate 3\nmemory-warning\ndump\nrotate 1\ndump\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     const Json& screen = member(r.dumps[0], "screen");
@@ -207,14 +224,14 @@ TEST_F(ScenarioTest, RotationMovesTheDockAndTheHostPostsItsNotifications) {
     EXPECT_EQ(numbers(member(member(r.dumps[1], "stockDock"), "dockViewFrame")), (std::vector<double>{0, 571, 375, 96}));
 }
 
-TEST_F(ScenarioTest, TappingAStockDockIconLaunchesItsApplication) {
+TEST_F(DeviceScenarioTest, TappingAStockDockIconLaunchesItsApplication) {
     SimRun r = runOk("boot\ntap 57 48\ndump\n");
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_EQ(strings(member(r.dumps[0], "launched")), (std::vector<std::string>{"com.apple.mobilephone"}));
     EXPECT_EQ(strings(member(member(r.dumps[0], "host"), "running")), (std::vector<std::string>{"com.apple.mobilephone"}));
 }
 
-TEST_F(ScenarioTest, RespringKeepsTheFilesAndTheClockButNothingInMemory) {
+TEST_F(DeviceScenarioTest, RespringKeepsTheFilesAndTheClockButNothingInMemory) {
     fs::create_directories(root_ / "var/mobile/Library");
     std::ofstream(root_ / "var/mobile/Library/OrreryFirstRun");
     SimRun r = runOk(
@@ -245,8 +262,9 @@ TEST_F(ScenarioTest, RespringKeepsTheFilesAndTheClockButNothingInMemory) {
     EXPECT_FALSE(boolean(member(r.dumps[2], "marker")));
 }
 
-TEST_F(ScenarioTest, DeviceFactsApplyFromTheNextBoot) {
+TEST_F(DeviceScenarioTest, DeviceFactsApplyFromTheNextBoot) {
     SimRun r = runOk(
+        "write probe -int 1\n"  // starts a home-screen process before the facts change
         "device idiom pad\n"
         "device version 8.4\n"
         "boot\n"
@@ -266,14 +284,14 @@ TEST_F(ScenarioTest, DeviceFactsApplyFromTheNextBoot) {
     EXPECT_EQ(strings(member(member(r.dumps[2], "stockDock"), "icons")), kPhoneDock);
 }
 
-TEST_F(ScenarioTest, AdvanceMovesTheManualClockExactly) {
+TEST_F(DeviceScenarioTest, AdvanceMovesTheManualClockExactly) {
     SimRun r = runOk("post OrreryDockChangedNotification\nadvance 0.5\ndump\nboot\nadvance 0.25\ndump\n");
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(number(member(r.dumps[0], "time")), 1000.5);
     EXPECT_EQ(number(member(r.dumps[1], "time")), 1000.75);
 }
 
-TEST_F(ScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
+TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
     struct Case {
         const char* script;
         int line;
@@ -299,19 +317,19 @@ TEST_F(ScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
     }
 }
 
-TEST_F(ScenarioTest, CommandsBeforeAnErrorHaveRun) {
+TEST_F(DeviceScenarioTest, CommandsBeforeAnErrorHaveRun) {
     SimRun r = run("boot\ndump\nbogus\ndump\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.dumps.size(), 1u);
 }
 
-TEST_F(ScenarioTest, ADockLibraryThatDoesNotLoadFailsTheBoot) {
+TEST_F(DeviceScenarioTest, ADockLibraryThatDoesNotLoadFailsTheBoot) {
     SimRun r = run("boot\n", "--dock-library " + (base_ / "missing.so").string());
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.errors.find("line 1: cannot load the dock library"), std::string::npos) << r.errors;
 }
 
-TEST_F(ScenarioTest, TheLibrarysStateAndItemCentresReachTheRunner) {
+TEST_F(DeviceScenarioTest, TheLibrarysStateAndItemCentresReachTheRunner) {
     std::string garbled = std::string("--dock-library ") + GARBLED_DOCK;
     SimRun r = run("boot\ntap 0\ndump\ndump\n", garbled);
     EXPECT_EQ(r.exitCode, 1);
@@ -326,7 +344,7 @@ TEST_F(ScenarioTest, TheLibrarysStateAndItemCentresReachTheRunner) {
     EXPECT_NE(r.errors.find("line 2: item 1 is not loaded in the dock"), std::string::npos) << r.errors;
 }
 
-TEST_F(ScenarioTest, AHomeScreenThatDiesIsReportedNotHungOn) {
+TEST_F(DeviceScenarioTest, AHomeScreenThatDiesIsReportedNotHungOn) {
     SimRun r = run("write kListValue -string 4\nboot\ndump\n", std::string("--dock-library ") + ABORTING_DOCK);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.errors.find("line 2: the home-screen process ended unexpectedly: it was killed by signal 6"), std::string::npos)
@@ -335,7 +353,7 @@ TEST_F(ScenarioTest, AHomeScreenThatDiesIsReportedNotHungOn) {
 }
 
 #ifdef ORRERY_DOCK_LIBRARY
-TEST_F(ScenarioTest, TheDockLibraryTakesOverTheStockDockFromTheSecondStart) {
+TEST_F(DeviceScenarioTest, TheDockLibraryTakesOverTheStockDockFromTheSecondStart) {
     SimRun r = runOk(
         "boot\n"
         "dump\n"

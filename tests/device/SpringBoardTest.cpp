@@ -58,7 +58,7 @@ private:
     runtime::Implementation previous_;
 };
 
-class SpringBoardTest : public ::testing::Test {
+class DeviceSpringBoardTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>());
@@ -113,7 +113,7 @@ protected:
     std::shared_ptr<SpringBoard> board_;
 };
 
-TEST_F(SpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
+TEST_F(DeviceSpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
     for (const auto& stock : device::stockApps()) {
         std::string bundle = "/Applications/" + stock.folderName + ".app";
         auto info = foundation::parsePlistDict(foundation::readDeviceFile(bundle + "/Info.plist").value_or(""));
@@ -133,14 +133,14 @@ TEST_F(SpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
     }
 }
 
-TEST_F(SpringBoardTest, AnExistingApplicationsFolderIsLeftAsItIs) {
+TEST_F(DeviceSpringBoardTest, AnExistingApplicationsFolderIsLeftAsItIs) {
     ASSERT_TRUE(removeAppBundle(app("com.apple.weather")->info()));
     std::string problem;
     EXPECT_TRUE(device::installStockAppsIfMissing(problem));
     EXPECT_FALSE(foundation::deviceFileExists("/Applications/Weather.app/Info.plist"));
 }
 
-TEST_F(SpringBoardTest, ControllerIsThereOnlyOnceApplicationsAreLoaded) {
+TEST_F(DeviceSpringBoardTest, ControllerIsThereOnlyOnceApplicationsAreLoaded) {
     board_.reset();
     auto fresh = std::make_shared<SpringBoard>();
     EXPECT_TRUE(runtime::sendClass("SBApplicationController", "sharedInstanceIfExists").isNil());
@@ -152,7 +152,7 @@ TEST_F(SpringBoardTest, ControllerIsThereOnlyOnceApplicationsAreLoaded) {
     EXPECT_EQ(all.list()->size(), device::stockApps().size());
 }
 
-TEST_F(SpringBoardTest, StockDockPlacesItsIconsAndThePagesHoldTheRest) {
+TEST_F(DeviceSpringBoardTest, StockDockPlacesItsIconsAndThePagesHoldTheRest) {
     auto dock = board_->dockView();
     const auto& list = board_->rootFolderView()->dockListView();
     EXPECT_EQ(list->superview(), dock.get());
@@ -167,7 +167,7 @@ TEST_F(SpringBoardTest, StockDockPlacesItsIconsAndThePagesHoldTheRest) {
     }
 }
 
-TEST_F(SpringBoardTest, CountOperationsAnsweringZeroMoveTheDockIconsToThePages) {
+TEST_F(DeviceSpringBoardTest, CountOperationsAnsweringZeroMoveTheDockIconsToThePages) {
     struct Case {
         const char* op;
         bool classSide;
@@ -194,7 +194,7 @@ TEST_F(SpringBoardTest, CountOperationsAnsweringZeroMoveTheDockIconsToThePages) 
     EXPECT_EQ(identifiers(board_->rootFolderView()->dockListView()->placedIcons()), stockDockIdentifiers(false));
 }
 
-TEST_F(SpringBoardTest, OperationsOfTheDefaultSystemVersion) {
+TEST_F(DeviceSpringBoardTest, OperationsOfTheDefaultSystemVersion) {
     auto controller = board_->applicationController();
     auto mail = app("com.apple.mobilemail");
     auto model = runtime::send(runtime::sendClass("SBIconController", "sharedInstance").object(), "model").object();
@@ -224,7 +224,7 @@ TEST_F(SpringBoardTest, OperationsOfTheDefaultSystemVersion) {
     EXPECT_FALSE(runtime::getClass("SBApplicationIcon")->instanceMethod("smallIcon"));
 }
 
-TEST_F(SpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBadge) {
+TEST_F(DeviceSpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBadge) {
     auto view = newIconView("com.apple.mobilemail");
     ASSERT_TRUE(view);
     EXPECT_EQ(view->frame(), (ui::Rect{0, 0, 60, 74}));
@@ -257,7 +257,7 @@ TEST_F(SpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBadge) {
     }
 }
 
-TEST_F(SpringBoardTest, BadgeChangesRefreshTheHomeScreensOwnIcons) {
+TEST_F(DeviceSpringBoardTest, BadgeChangesRefreshTheHomeScreensOwnIcons) {
     auto icon = homeScreenIcon("com.apple.mobilemail");
     ASSERT_TRUE(icon);
     EXPECT_FALSE(icon->badgeView());
@@ -269,7 +269,7 @@ TEST_F(SpringBoardTest, BadgeChangesRefreshTheHomeScreensOwnIcons) {
     EXPECT_EQ(icon->subviews().size(), 2u);
 }
 
-TEST_F(SpringBoardTest, HiddenApplicationsHaveNoIconButTheirArtworkIsThere) {
+TEST_F(DeviceSpringBoardTest, HiddenApplicationsHaveNoIconButTheirArtworkIsThere) {
     auto diagnostics = app("com.apple.Diagnostics");
     ASSERT_TRUE(diagnostics);
     EXPECT_FALSE(homeScreenIcon("com.apple.Diagnostics"));
@@ -282,7 +282,7 @@ TEST_F(SpringBoardTest, HiddenApplicationsHaveNoIconButTheirArtworkIsThere) {
     EXPECT_TRUE(ui::Image::imageWithContentsOfFile(*path.string()));
 }
 
-TEST_F(SpringBoardTest, UninstallRemovesTheBundleTheIconAndItsViews) {
+TEST_F(DeviceSpringBoardTest, UninstallRemovesTheBundleTheIconAndItsViews) {
     auto notes = app("com.apple.mobilenotes");
     auto icon = homeScreenIcon("com.apple.mobilenotes");
     ASSERT_TRUE(notes && icon);
@@ -299,7 +299,7 @@ TEST_F(SpringBoardTest, UninstallRemovesTheBundleTheIconAndItsViews) {
     EXPECT_TRUE(app("com.apple.mobilemail"));
 }
 
-TEST_F(SpringBoardTest, LaunchFromAnIconViewReportsTheProcessOnce) {
+TEST_F(DeviceSpringBoardTest, LaunchFromAnIconViewReportsTheProcessOnce) {
     std::vector<std::string> reported;
     Replacement record("SBMainWorkspace", "applicationProcessDidLaunch:", false, [&](const runtime::Implementation& previous) {
         return [&, previous](const runtime::ObjectPtr& self, const runtime::Args& args) {
@@ -320,7 +320,7 @@ TEST_F(SpringBoardTest, LaunchFromAnIconViewReportsTheProcessOnce) {
     EXPECT_FALSE(app("com.apple.camera")->isRunning());
 }
 
-TEST_F(SpringBoardTest, TappingAStockDockIconLaunchesIt) {
+TEST_F(DeviceSpringBoardTest, TappingAStockDockIconLaunchesIt) {
     auto phone = board_->rootFolderView()->dockListView()->placedIcons().at(0);
     ui::Point centre = phone->convertPointToView(phone->bounds().center(), nullptr);
     auto& loop = foundation::RunLoop::main();
@@ -330,7 +330,7 @@ TEST_F(SpringBoardTest, TappingAStockDockIconLaunchesIt) {
     EXPECT_EQ(board_->launched(), (std::vector<std::string>{"com.apple.mobilephone"}));
 }
 
-TEST_F(SpringBoardTest, RotationLaysTheDockOutAlongTheRightEdge) {
+TEST_F(DeviceSpringBoardTest, RotationLaysTheDockOutAlongTheRightEdge) {
     std::vector<std::int64_t> rotatedFrom;
     Replacement record("SBRootFolderController", "didRotateFromInterfaceOrientation:", false,
                        [&](const runtime::Implementation& previous) {
@@ -355,7 +355,7 @@ TEST_F(SpringBoardTest, RotationLaysTheDockOutAlongTheRightEdge) {
     EXPECT_EQ(rotatedFrom, (std::vector<std::int64_t>{1, 3}));
 }
 
-TEST_F(SpringBoardTest, HostNotificationsArePostedOnTheLocalCentre) {
+TEST_F(DeviceSpringBoardTest, HostNotificationsArePostedOnTheLocalCentre) {
     struct Case {
         const char* name;
         std::function<void(SpringBoard&)> action;

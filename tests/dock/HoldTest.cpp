@@ -166,6 +166,20 @@ TEST_F(dock_holds, BadgeChangesMoveApplicationsInAndOutOfABadgeFilteredDock) {
     EXPECT_EQ(r.dock(3)["items"].strings(), (std::vector<std::string>{kBrowser, kMusic}));
 }
 
+TEST_F(dock_holds, BadgeChangesAfterAnAppsChangeLeaveTheEnabledListAlone) {
+    storeSettings({{"enabledApps", texts({kMail, kBrowser})}, {"enabledLongHold", integers({0, 1})}});
+    ScenarioRun r = runInstalled(
+        "hold\nadvance 0.3\n"
+        "post OrreryAppsChangedNotification\n"  // shows the enabled list under code 1
+        "badge com.apple.videos 3\ndump\n"
+        "hold\nadvance 0.3\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dock(0)["items"].strings(), (std::vector<std::string>{kVideos, kMail, kBrowser}));
+    EXPECT_EQ(r.dock(1)["label"]["text"].str(), "D");
+    EXPECT_EQ(r.dock(1)["items"].strings(), (std::vector<std::string>{kMail, kBrowser}));
+    EXPECT_EQ(r.dock(1)["origItems"].strings(), (std::vector<std::string>{kMail, kBrowser}));
+}
+
 TEST_F(dock_holds, RunningApplicationsShowInLaunchOrderAndLaunchesFromAnyThread) {
     storeSettings({{"enabledApps", texts({kMail})}, {"enabledLongHold", integers({0, 4})}});
     ScenarioRun r = runInstalled(

@@ -109,6 +109,28 @@ TEST_F(dock_items, MemoryWarningEmptiesTheImageCacheAndTheNextFallbackReloadsIt)
     EXPECT_TRUE(loadedItem(r.dock(2), "com.example.absent")["view"]["image"].boolean());
 }
 
+TEST_F(dock_items, IconsBadgesAndLookupsWorkOnEverySystemVersion) {
+    // Each version answers a different set of host operations.
+    for (const char* version : {"9.3", "8.4", "7.1", "5.1", "3.2"}) {
+        resetDevice();
+        storeSettings({{"enabledApps", texts({kMail, "com.example.absent", kBrowser})},
+                       {"enabledLongHold", integers({0, 1})},
+                       {"removeBadges", true}});
+        ScenarioRun r = runInstalled(std::string("device version ") + version +
+                                     "\nrespring\nbadge com.apple.mobilemail 2\n"
+                                     "post OrreryAppsChangedNotification\ndump\nhold\nadvance 0.3\ndump");
+        ASSERT_EQ(r.dumps.size(), 2u) << version;
+        const Json& mail = loadedItem(r.dock(0), kMail)["view"];
+        EXPECT_EQ(mail["kind"].str(), "icon") << version;
+        EXPECT_TRUE(mail["label"].boolean()) << version;
+        EXPECT_FALSE(mail["badge"].boolean()) << version;
+        const Json& absent = loadedItem(r.dock(0), "com.example.absent")["view"];
+        EXPECT_EQ(absent["kind"].str(), "fallback") << version;
+        EXPECT_TRUE(absent["image"].boolean()) << version;
+        EXPECT_EQ(r.dock(1)["items"].strings(), std::vector<std::string>{kMail}) << version;
+    }
+}
+
 TEST_F(dock_items, UninstallRemovesTheApplicationFromTheEnabledList) {
     storeSettings({{"enabledApps", texts({kMail, kBrowser, kMail, kMusic})},
                    {"favApps", texts({kBrowser})},

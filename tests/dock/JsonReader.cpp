@@ -26,7 +26,7 @@ public:
         if (c == '"') return Json(string());
         if (literal("true")) return Json(true);
         if (literal("false")) return Json(false);
-        if (literal("null")) return Json(nullptr);
+        if (literal("null")) return Json();
         return Json(number());
     }
 
@@ -54,7 +54,10 @@ private:
         expect('{');
         Json::Object members;
         skipSpace();
-        if (s_[i_] == '}') return ++i_, Json(std::move(members));
+        if (s_[i_] == '}') {
+            ++i_;
+            return Json(std::move(members));
+        }
         for (;;) {
             skipSpace();
             std::string key = string();
@@ -70,7 +73,10 @@ private:
         expect('[');
         Json::Array items;
         skipSpace();
-        if (s_[i_] == ']') return ++i_, Json(std::move(items));
+        if (s_[i_] == ']') {
+            ++i_;
+            return Json(std::move(items));
+        }
         for (;;) {
             items.push_back(value());
             skipSpace();

@@ -17,7 +17,11 @@ public:
     using Object = std::map<std::string, Json>;
 
     Json() = default;
-    explicit Json(std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v) : v_(std::move(v)) {}
+    explicit Json(bool b) : v_(b) {}
+    explicit Json(double d) : v_(d) {}
+    explicit Json(std::string s) : v_(std::in_place_type<std::string>, std::move(s)) {}
+    explicit Json(Array a) : v_(std::in_place_type<Array>, std::move(a)) {}
+    explicit Json(Object o) : v_(std::in_place_type<Object>, std::move(o)) {}
 
     bool isNull() const { return std::holds_alternative<std::nullptr_t>(v_); }
     bool isObject() const { return std::holds_alternative<Object>(v_); }

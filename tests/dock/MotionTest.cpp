@@ -135,7 +135,9 @@ TEST_F(dock_motion, RotationSwitchesBetweenPortraitAndLandscapeState) {
     for (std::size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(r.dock(i)["isRotated"].boolean(), expected[i].rotated) << "dump " << i;
         EXPECT_EQ(r.dock(i)["vertical"].boolean(), expected[i].vertical) << "dump " << i;
-        if (i > 0) EXPECT_EQ(r.dock(i)["currentOrientation"].num(), expected[i].orientation) << "dump " << i;
+        if (i > 0) {
+            EXPECT_EQ(r.dock(i)["currentOrientation"].num(), expected[i].orientation) << "dump " << i;
+        }
         EXPECT_EQ(r.dock(i)["carouselFrame"]["width"].num(), r.dock(i)["frame"]["width"].num()) << "dump " << i;
     }
     EXPECT_NE(r.dock(0)["frame"]["width"].num(), r.dock(1)["frame"]["width"].num()) << "the dock's strip turns";

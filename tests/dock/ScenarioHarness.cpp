@@ -52,9 +52,11 @@ ScenarioRun DockScenario::run(const std::string& script, bool expectSuccess) {
     const auto scriptFile = root_ / "scenario.txt";
     std::ofstream(scriptFile) << script << "\n";
     const auto out = root_ / "out.json", err = root_ / "err.txt";
-    const std::string command = std::string(ORRERY_SIM) + " --root " + (root_ / "device").string() +
-                                " --headless --dock-library " + ORRERY_DOCK_LIBRARY + " --script " +
-                                scriptFile.string() + " >" + out.string() + " 2>" + err.string() + " </dev/null";
+    auto quoted = [](const std::string& path) { return "'" + path + "'"; };
+    const std::string command = quoted(ORRERY_SIM) + " --root " + quoted((root_ / "device").string()) +
+                                " --headless --dock-library " + quoted(ORRERY_DOCK_LIBRARY) + " --script " +
+                                quoted(scriptFile.string()) + " >" + quoted(out.string()) + " 2>" +
+                                quoted(err.string()) + " </dev/null";
     ScenarioRun result;
     const int status = std::system(command.c_str());
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -85,6 +85,19 @@ TEST_F(dock_startup, StatusLabelIsASquareInTheDocksCorner) {
     EXPECT_TRUE(label["fitsWidth"].boolean());
 }
 
+TEST_F(dock_startup, StatusLabelStartsHiddenWhenTheSettingSaysSo) {
+    storeSettings({{"enabledApps", texts({kMail})}, {"removeActionLabel", true}});
+    EXPECT_TRUE(runInstalled("dump").dock(0)["label"]["hidden"].boolean());
+}
+
+TEST_F(dock_startup, ItemsThatAreNotLoadedHaveNoCentre) {
+    storeSettings({{"enabledApps", texts({kMail, kBrowser})}});
+    markInstalled();
+    ScenarioRun r = run("boot\ntap 1\ntap 5\n", false);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.errors.find("line 3"), std::string::npos) << "item 1 is loaded, item 5 is not: " << r.errors;
+}
+
 TEST_F(dock_startup, DeletedSettingsAreSeededAgainWithoutWarningAndTheDockStaysEmptyUntilTheAppsNotification) {
     ScenarioRun r = runInstalled("dump\npost OrreryAppsChangedNotification\ndump");
     ASSERT_EQ(r.dumps.size(), 2u);

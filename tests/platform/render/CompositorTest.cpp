@@ -21,9 +21,9 @@ struct PlacementCase {
     PixelRect expected;
 };
 
-class Placement : public ::testing::TestWithParam<PlacementCase> {};
+class render_Placement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(Placement, SolidSquareCoversExactlyItsPixels) {
+TEST_P(render_Placement, SolidSquareCoversExactlyItsPixels) {
     const auto& c = GetParam();
     auto root = transparentRoot();
     auto square = solidView(c.frame, red());
@@ -37,8 +37,7 @@ TEST_P(Placement, SolidSquareCoversExactlyItsPixels) {
     EXPECT_EQ(wrong, 0) << "drawn box " << drawnBox(*image) << ", expected " << c.expected;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Squares, Placement,
+INSTANTIATE_TEST_SUITE_P(render_Squares, render_Placement,
     ::testing::Values(
         PlacementCase{"identity", {10, 20, 30, 40}, {}, 1.0, {10, 20, 40, 60}},
         PlacementCase{"identity_at_2x", {10, 20, 30, 40}, {}, 2.0, {20, 40, 80, 120}},
@@ -57,9 +56,9 @@ struct HiddenCase {
     float parentAlpha, childAlpha;
 };
 
-class NothingDrawn : public ::testing::TestWithParam<HiddenCase> {};
+class render_NothingDrawn : public ::testing::TestWithParam<HiddenCase> {};
 
-TEST_P(NothingDrawn, WhenHiddenOrTransparent) {
+TEST_P(render_NothingDrawn, WhenHiddenOrTransparent) {
     const auto& c = GetParam();
     auto root = transparentRoot();
     auto parent = solidView({10, 10, 80, 80}, blue());
@@ -80,14 +79,14 @@ TEST_P(NothingDrawn, WhenHiddenOrTransparent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, NothingDrawn,
+INSTANTIATE_TEST_SUITE_P(render_Layers, render_NothingDrawn,
                          ::testing::Values(HiddenCase{"hidden_parent_hides_child", true, false, 1, 1},
                                            HiddenCase{"transparent_parent_hides_child", false, false, 0, 1},
                                            HiddenCase{"hidden_child", false, true, 1, 1},
                                            HiddenCase{"transparent_child", false, false, 1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Opacity, HalvesTheAlphaOfFlatAndPerspectiveLayers) {
+TEST(render_Opacity, HalvesTheAlphaOfFlatAndPerspectiveLayers) {
     ui::Transform3D perspective;
     perspective.m34 = -1.0 / 500;
     perspective = ui::Transform3DRotate(perspective, 0.5, 0, 1, 0);
@@ -104,7 +103,7 @@ TEST(Opacity, HalvesTheAlphaOfFlatAndPerspectiveLayers) {
     }
 }
 
-TEST(Opacity, AppliesToTheFlattenedGroupNotEachChild) {
+TEST(render_Opacity, AppliesToTheFlattenedGroupNotEachChild) {
     auto root = transparentRoot();
     auto group = ui::View::make({0, 0, 100, 100});
     group->setAlpha(0.5f);
@@ -119,7 +118,28 @@ TEST(Opacity, AppliesToTheFlattenedGroupNotEachChild) {
     EXPECT_NEAR(double(blueOf(overlap)), 127.5, 1.0);
 }
 
-TEST(Clipping, CutsChildrenAtTheBoundsOnlyWhenTheViewClips) {
+TEST(render_Opacity, KeepsAFadingFlatGroupOnThePixelGrid) {
+    // The rotated child reaches past the group's top-left corner by a
+    // fraction of a pixel, so the offscreen plane starts off the pixel grid;
+    // the flat child must still land on the target's pixels unblurred.
+    auto root = transparentRoot();
+    auto group = ui::View::make({10, 10, 60, 60});
+    group->setAlpha(0.5f);
+    auto tilted = solidView({-5, -5, 10, 10}, blue());
+    tilted->setTransform(ui::Transform3DMakeRotation(M_PI / 4, 0, 0, 1));
+    group->addSubview(tilted);
+    group->addSubview(solidView({30, 30, 20, 20}, red()));
+    root->addSubview(group);
+    auto image = render::renderToImage(*root, 0, 2.0);
+    PixelRect around{70, 70, 130, 130}, square{80, 80, 120, 120};
+    int wrong = countPixels(*image, [&](int x, int y, std::uint32_t p) {
+        if (!around.contains(x, y)) return false;
+        return square.contains(x, y) ? std::abs(int(alphaOf(p)) - 128) > 1 : p != 0;
+    });
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(render_Clipping, CutsChildrenAtTheBoundsOnlyWhenTheViewClips) {
     for (bool clips : {true, false}) {
         auto root = transparentRoot();
         auto parent = ui::View::make({20, 20, 40, 40});
@@ -131,7 +151,7 @@ TEST(Clipping, CutsChildrenAtTheBoundsOnlyWhenTheViewClips) {
     }
 }
 
-TEST(Clipping, RoundedCornersCutTheCorners) {
+TEST(render_Clipping, RoundedCornersCutTheCorners) {
     auto root = transparentRoot();
     auto parent = ui::View::make({20, 20, 40, 40});
     parent->setClipsToBounds(true);
@@ -145,7 +165,7 @@ TEST(Clipping, RoundedCornersCutTheCorners) {
     EXPECT_EQ(image->pixel(40, 40), 0xffff0000u);
 }
 
-TEST(ChildOrder, LaterSubviewsDrawOnTop) {
+TEST(render_ChildOrder, LaterSubviewsDrawOnTop) {
     auto root = transparentRoot();
     auto first = solidView({10, 10, 50, 50}, red());
     auto second = solidView({40, 40, 50, 50}, blue());
@@ -162,9 +182,9 @@ struct SublayerCase {
     PixelRect expected;
 };
 
-class SublayerTransform : public ::testing::TestWithParam<SublayerCase> {};
+class render_SublayerTransform : public ::testing::TestWithParam<SublayerCase> {};
 
-TEST_P(SublayerTransform, AppliesToChildrenAboutTheCentre) {
+TEST_P(render_SublayerTransform, AppliesToChildrenAboutTheCentre) {
     const auto& c = GetParam();
     auto root = transparentRoot();
     auto parent = solidView({20, 20, 60, 60}, {0, 0, 0, 0.0});
@@ -174,14 +194,13 @@ TEST_P(SublayerTransform, AppliesToChildrenAboutTheCentre) {
     EXPECT_EQ(drawnBox(*render::renderToImage(*root, 0, 1.0)), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Children, SublayerTransform,
+INSTANTIATE_TEST_SUITE_P(render_Children, render_SublayerTransform,
     ::testing::Values(SublayerCase{"identity", {}, {20, 20, 80, 80}},
                       SublayerCase{"half_scale", ui::Transform3DMakeScale(0.5, 0.5, 1), {35, 35, 65, 65}},
                       SublayerCase{"translation", ui::Transform3DMakeTranslation(10, -5, 0), {30, 15, 90, 75}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
+TEST(render_Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
     auto clock = std::make_shared<foundation::ManualClock>(1000.0);
     foundation::RunLoop::main().setClock(clock);
     auto root = transparentRoot();
@@ -200,7 +219,7 @@ TEST(Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
 }
 
-TEST(Presentation, DrawsKeyframeAnimations) {
+TEST(render_Presentation, DrawsKeyframeAnimations) {
     auto clock = std::make_shared<foundation::ManualClock>(500.0);
     foundation::RunLoop::main().setClock(clock);
     auto root = transparentRoot();
@@ -216,7 +235,33 @@ TEST(Presentation, DrawsKeyframeAnimations) {
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
 }
 
-TEST(WindowTexture, FillsStraightRGBABytesRowByRow) {
+// One compositor across frames reuses unchanged drawings of perspective
+// layers; any change of what a layer shows must reach the next frame.
+TEST(render_Frames, RedrawChangedContentOfPerspectiveLayers) {
+    ui::Transform3D tilt;
+    tilt.m34 = -1.0 / 400;
+    tilt = ui::Transform3DRotate(tilt, 0.6, 0, 1, 0);
+    auto root = transparentRoot();
+    auto square = solidView({20, 20, 60, 60}, red());
+    square->setTransform(tilt);
+    root->addSubview(square);
+    render::Compositor compositor(1.0);
+    EXPECT_EQ(compositor.render(*root, 0)->pixel(50, 50), 0xffff0000u);
+
+    square->setBackgroundColor(blue());
+    EXPECT_EQ(compositor.render(*root, 0)->pixel(50, 50), 0xff0000ffu);
+
+    auto replacement = solidView({20, 20, 60, 60}, green());
+    replacement->setTransform(tilt);
+    square->removeFromSuperview();
+    root->addSubview(replacement);
+    EXPECT_EQ(compositor.render(*root, 0)->pixel(50, 50), 0xff00ff00u);
+
+    replacement->setBounds({0, 0, 20, 60});  // narrower about the same centre
+    EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(25, 50)), 0u);
+}
+
+TEST(render_WindowTexture, FillsStraightRGBABytesRowByRow) {
     auto image = ui::Image::make(2, 2);
     auto* px = reinterpret_cast<std::uint32_t*>(image->data());
     px[0] = 0x80800000u;  // half-transparent red, premultiplied

@@ -20,7 +20,7 @@ ui::View::Ptr shadowedSquare(double radius, ui::Size offset) {
     return square;
 }
 
-TEST(Shadow, GlowSurroundsTheLayerAndFadesWithDistance) {
+TEST(render_Shadow, GlowSurroundsTheLayerAndFadesWithDistance) {
     auto root = ui::View::make({0, 0, 100, 100});
     root->addSubview(shadowedSquare(5, {0, 0}));
     auto image = render::renderToImage(*root, 0, 2.0);
@@ -37,7 +37,7 @@ TEST(Shadow, GlowSurroundsTheLayerAndFadesWithDistance) {
     EXPECT_EQ(alphaOf(image->pixel(20, 100)), 0u);  // 20 points away: beyond the blur
 }
 
-TEST(Shadow, OffsetMovesAHardShadowBeneathTheLayer) {
+TEST(render_Shadow, OffsetMovesAHardShadowBeneathTheLayer) {
     auto root = ui::View::make({0, 0, 100, 100});
     root->addSubview(shadowedSquare(0, {10, 10}));
     auto image = render::renderToImage(*root, 0, 1.0);
@@ -48,7 +48,7 @@ TEST(Shadow, OffsetMovesAHardShadowBeneathTheLayer) {
     EXPECT_EQ(drawnBox(*image), (PixelRect{30, 30, 80, 80}));
 }
 
-TEST(Shadow, FollowsTheChildrenOfALayerWithoutContent) {
+TEST(render_Shadow, FollowsTheChildrenOfALayerWithoutContent) {
     // An icon view: no background of its own, artwork in a child.
     auto root = ui::View::make({0, 0, 100, 100});
     auto icon = ui::View::make({30, 30, 40, 40});
@@ -63,7 +63,7 @@ TEST(Shadow, FollowsTheChildrenOfALayerWithoutContent) {
     EXPECT_EQ(image->pixel(35, 35), 0u);           // the icon's empty corner casts nothing
 }
 
-TEST(Shadow, IsCutWhenTheLayerClipsToItsBounds) {
+TEST(render_Shadow, IsCutWhenTheLayerClipsToItsBounds) {
     auto root = ui::View::make({0, 0, 100, 100});
     auto square = shadowedSquare(0, {10, 10});
     square->setClipsToBounds(true);

@@ -21,7 +21,7 @@ ui::Transform3D withPerspective(double distance) {
     return t;
 }
 
-TEST(Homography, MapsPlanePointsLikeTheFullTransform) {
+TEST(render_Homography, MapsPlanePointsLikeTheFullTransform) {
     const ui::Transform3D transforms[] = {
         ui::Transform3DRotate(withPerspective(500), M_PI / 3, 0, 1, 0),
         ui::Transform3DTranslate(ui::Transform3DRotate(withPerspective(300), 1.2, 1, 1, 0), 30, -20, 40),
@@ -42,14 +42,14 @@ TEST(Homography, MapsPlanePointsLikeTheFullTransform) {
     }
 }
 
-TEST(Homography, ThenAppliesTheFirstMappingFirst) {
+TEST(render_Homography, ThenAppliesTheFirstMappingFirst) {
     auto scale = render::Homography::toPixels({0, 0}, 2);
     auto shift = render::Homography::translation(10, 0);
     EXPECT_NEAR(scale.then(shift).map({1, 1})->x, 12, 1e-12);
     EXPECT_NEAR(shift.then(scale).map({1, 1})->x, 22, 1e-12);
 }
 
-TEST(Homography, PointsBehindTheEyeDoNotMap) {
+TEST(render_Homography, PointsBehindTheEyeDoNotMap) {
     auto h = render::Homography::fromTransform(ui::Transform3DTranslate(withPerspective(100), 0, 0, 200));
     EXPECT_FALSE(h.map({0, 0}));
     EXPECT_FALSE(render::mapBoundingBox(h, {0, 0, 10, 10}));
@@ -75,7 +75,7 @@ double outsideDistance(const std::array<ui::Point, 4>& q, double px, double py) 
     return worst;
 }
 
-TEST(Perspective, RotatedSquareIsForeshortenedAsTheHomographyPredicts) {
+TEST(render_Perspective, RotatedSquareIsForeshortenedAsTheHomographyPredicts) {
     auto root = ui::View::make({0, 0, 200, 200});
     auto square = solidView({50, 50, 100, 100}, red());
     square->setTransform(ui::Transform3DRotate(withPerspective(500), M_PI / 3, 0, 1, 0));
@@ -105,9 +105,9 @@ struct StrayCase {
     ui::Transform3D transform;
 };
 
-class NoStrayPixels : public ::testing::TestWithParam<StrayCase> {};
+class render_NoStrayPixels : public ::testing::TestWithParam<StrayCase> {};
 
-TEST_P(NoStrayPixels, OutsideTheProjectedQuad) {
+TEST_P(render_NoStrayPixels, OutsideTheProjectedQuad) {
     const auto& c = GetParam();
     const double scale = 2.0;
     auto root = ui::View::make({0, 0, 200, 120});
@@ -131,8 +131,7 @@ TEST_P(NoStrayPixels, OutsideTheProjectedQuad) {
     EXPECT_EQ(outsideQuad, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Transforms, NoStrayPixels,
+INSTANTIATE_TEST_SUITE_P(render_Transforms, render_NoStrayPixels,
     ::testing::Values(
         StrayCase{"rotated_60_about_y", {50, 10, 100, 100}, ui::Transform3DRotate(withPerspective(500), M_PI / 3, 0, 1, 0)},
         StrayCase{"nearly_edge_on", {50, 10, 100, 100}, ui::Transform3DRotate(withPerspective(500), 1.5, 0, 1, 0)},
@@ -150,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The same guarantee for the compositing primitive with a source image
 // that has no transparent border of its own.
-TEST(Composite, ImageSourceLeavesNothingOutsideItsQuad) {
+TEST(render_Composite, ImageSourceLeavesNothingOutsideItsQuad) {
     render::Canvas source(80, 80);
     std::fill_n(reinterpret_cast<std::uint32_t*>(source.image()->data()), 80 * 80, 0xff00ff00u);
     render::Canvas target(300, 200);
@@ -165,7 +164,7 @@ TEST(Composite, ImageSourceLeavesNothingOutsideItsQuad) {
               0);
 }
 
-TEST(Visibility, SingleSidedLayersTurnedAwayAreNotDrawn) {
+TEST(render_Visibility, SingleSidedLayersTurnedAwayAreNotDrawn) {
     for (bool doubleSided : {true, false}) {
         auto root = ui::View::make({0, 0, 100, 100});
         auto square = solidView({20, 20, 60, 60}, red());
@@ -176,7 +175,7 @@ TEST(Visibility, SingleSidedLayersTurnedAwayAreNotDrawn) {
     }
 }
 
-TEST(Visibility, LayersReachingBehindTheEyeAreNotDrawn) {
+TEST(render_Visibility, LayersReachingBehindTheEyeAreNotDrawn) {
     auto root = ui::View::make({0, 0, 100, 100});
     auto square = solidView({20, 20, 60, 60}, red());
     square->setTransform(ui::Transform3DTranslate(withPerspective(100), 0, 0, 150));
@@ -184,7 +183,7 @@ TEST(Visibility, LayersReachingBehindTheEyeAreNotDrawn) {
     EXPECT_TRUE(drawnBox(*render::renderToImage(*root, 0, 1.0)).empty());
 }
 
-TEST(Perspective, ImageSquareKeepsItsArtwork) {
+TEST(render_Perspective, ImageSquareKeepsItsArtwork) {
     // A quartered image: the quarters must stay in their corners of the quad.
     auto art = ui::Image::draw({40, 40}, 2, [](cairo_t* cr) {
         const double colours[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};

@@ -8,7 +8,7 @@
 
 namespace {
 
-class GoldenImage : public ::testing::Test {
+class render_GoldenImage : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::path(::testing::TempDir()) / "render-golden-test";
@@ -34,14 +34,14 @@ protected:
     ui::Image::Ptr reference_;
 };
 
-TEST_F(GoldenImage, MatchesWithinTheToleranceWithoutWritingAnything) {
+TEST_F(render_GoldenImage, MatchesWithinTheToleranceWithoutWritingAnything) {
     auto nearly = copyOfReference();
     setPixel(*nearly, 3, 2, reference_->pixel(3, 2) + 2);
     EXPECT_TRUE(golden::matchesGoldenFile(*nearly, goldenPath(), 2));
     EXPECT_FALSE(std::filesystem::exists(actualPath()));
 }
 
-TEST_F(GoldenImage, ReportsTheWorstPixelAndKeepsTheActualImage) {
+TEST_F(render_GoldenImage, ReportsTheWorstPixelAndKeepsTheActualImage) {
     auto changed = copyOfReference();
     setPixel(*changed, 5, 1, reference_->pixel(5, 1) ^ 0x00400000u);
     setPixel(*changed, 1, 4, reference_->pixel(1, 4) + 3);
@@ -56,7 +56,7 @@ TEST_F(GoldenImage, ReportsTheWorstPixelAndKeepsTheActualImage) {
     EXPECT_EQ(ui::Image::fromPngFile(goldenPath())->pixel(5, 1), reference_->pixel(5, 1));
 }
 
-TEST_F(GoldenImage, FailsOnASizeChangeOrAMissingGolden) {
+TEST_F(render_GoldenImage, FailsOnASizeChangeOrAMissingGolden) {
     auto wider = ui::Image::make(9, 6, 2.0);
     EXPECT_FALSE(golden::matchesGoldenFile(*wider, goldenPath()));
     std::filesystem::remove(actualPath());

@@ -25,7 +25,7 @@ ui::Image::Ptr renderAlone(const ui::View::Ptr& view, double w, double h, double
     return render::renderToImage(*root, 0, scale);
 }
 
-TEST(Label, DrawsTextInItsColourInsideItsBounds) {
+TEST(render_Label, DrawsTextInItsColourInsideItsBounds) {
     auto label = makeLabel({10, 5, 100, 30}, "Safari");
     auto image = renderAlone(label, 120, 40);
     keepForReview(*image, "label");
@@ -40,7 +40,7 @@ TEST(Label, DrawsTextInItsColourInsideItsBounds) {
     EXPECT_NEAR(box.y0 - 10, 70 - box.y1, 10);
 }
 
-TEST(Label, AlignsTextWithinItsWidth) {
+TEST(render_Label, AlignsTextWithinItsWidth) {
     struct Case {
         ui::TextAlignment alignment;
         double expectedMidX;  // points
@@ -57,7 +57,7 @@ TEST(Label, AlignsTextWithinItsWidth) {
     }
 }
 
-TEST(Label, ShrinksToFitItsWidthWhenAsked) {
+TEST(render_Label, ShrinksToFitItsWidthWhenAsked) {
     const std::string text = "A rather long application name";
     auto plain = makeLabel({0, 0, 80, 30}, text);
     auto shrinking = makeLabel({0, 0, 80, 30}, text);
@@ -70,7 +70,7 @@ TEST(Label, ShrinksToFitItsWidthWhenAsked) {
     EXPECT_LE(shrunkBox.x1, 160);
 }
 
-TEST(TextMeasurer, IsInstalledIntoTheUiLayerAndUsesPointsAsFontUnits) {
+TEST(render_TextMeasurer, IsInstalledIntoTheUiLayerAndUsesPointsAsFontUnits) {
     const ui::Size measured = render::measureText("Messages", "HelveticaNeue", 20);
     EXPECT_EQ(ui::measureText("Messages", "HelveticaNeue", 20), measured);
     // At 72 dpi a 20-point font has a line about 20-28 points tall (96 dpi would give ~27-37).
@@ -83,7 +83,7 @@ TEST(TextMeasurer, IsInstalledIntoTheUiLayerAndUsesPointsAsFontUnits) {
     EXPECT_GT(render::measureText("Messages", "HelveticaNeue-Bold", 20).width, measured.width);
 }
 
-TEST(Label, ReadsOnAPerspectivePlane) {
+TEST(render_Label, ReadsOnAPerspectivePlane) {
     auto card = solidView({20, 10, 120, 60}, {1, 1, 1, 1});
     auto label = makeLabel({0, 15, 120, 30}, "Calendar", 20);
     label->setTextAlignment(ui::TextAlignment::center);
@@ -95,6 +95,20 @@ TEST(Label, ReadsOnAPerspectivePlane) {
     keepForReview(*image, "label_in_perspective");
     // Text pixels: strongly red on the white card.
     EXPECT_GT(countPixels(*image, [](int, int, std::uint32_t p) { return redOf(p) > 200 && greenOf(p) < 80; }), 50);
+}
+
+TEST(render_Label, NewTextOnAPerspectivePlaneReachesTheNextFrame) {
+    auto label = makeLabel({10, 10, 100, 30}, "Mail", 20);
+    ui::Transform3D t;
+    t.m34 = -1.0 / 300;
+    label->setTransform(ui::Transform3DRotate(t, 0.5, 0, 1, 0));
+    auto root = ui::View::make({0, 0, 120, 50});
+    root->addSubview(label);
+    render::Compositor compositor(2.0);
+    PixelRect shortText = drawnBox(*compositor.render(*root, 0));
+    label->setText("Mail Mail Mail");
+    PixelRect longText = drawnBox(*compositor.render(*root, 0));
+    EXPECT_GT(longText.x1 - longText.x0, 2 * (shortText.x1 - shortText.x0));
 }
 
 }  // namespace
