@@ -215,9 +215,9 @@ const std::map<std::string_view, Parser>& parsers() {
         {"dump", noArguments<command::Dump>("dump")},
         {"rotate",
          [](const Arguments& a) -> Command {
-             a.expectCount(1, "rotate N (1 portrait, 2 upside down, 3 and 4 landscape)");
+             a.expectCount(1, "rotate N (1 portrait, 2 upside down, 3 and 4 landscape, 0 undetermined)");
              std::int64_t o = a.integer(0, "the orientation");
-             if (o < 1 || o > 4) throw BadLine{"the orientation must be 1, 2, 3 or 4"};
+             if (o < 0 || o > 4) throw BadLine{"the orientation must be 0, 1, 2, 3 or 4"};
              return command::Rotate{o};
          }},
         {"tap",

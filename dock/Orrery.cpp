@@ -77,18 +77,10 @@ void Orrery::setupView() {
     carousel_->setFrame(dock->bounds());
     frame_ = carousel_->frame();
     setFramesTo(frame_);
-    layOutCarousel();
-}
-
-void Orrery::layOutCarousel() {
-    // The home screen runs no display-cycle layout pass over the views it
-    // hosts, so the dock runs the one its carousel has asked for.
-    carousel_->layoutIfNeeded();
 }
 
 void Orrery::reloadCarousel() {
     carousel_->reloadData();
-    layOutCarousel();
 }
 
 void Orrery::updateActionLabelHidden() {

@@ -75,7 +75,6 @@ private:
     void initCarousel();
     void setFramesTo(const ui::Rect& frame);
     void reloadCarousel();
-    void layOutCarousel();
     std::shared_ptr<IdentifierList> itemsForHoldAction(std::int64_t code);
     std::shared_ptr<IdentifierList> badgedApplications(bool followedByEnabled);
     std::int64_t nextHoldAction() const;

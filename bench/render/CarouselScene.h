@@ -67,7 +67,8 @@ inline ui::Transform3D itemTransform(Arrangement arrangement, double offset, int
 }
 
 // Places the strip's item containers (tagged with their index) for a scroll
-// position in items, and orders them back to front by depth.
+// position in items, and orders them back to front by depth, the one nearer
+// the centre on top at equal depth.
 inline void scrollTo(ui::View& strip, Arrangement arrangement, double scroll) {
     std::vector<ui::View::Ptr> items = strip.subviews();
     const int count = int(items.size());
@@ -75,8 +76,10 @@ inline void scrollTo(ui::View& strip, Arrangement arrangement, double scroll) {
         double offset = std::remainder(double(item->tag()) - count / 2 - scroll, count);
         item->setTransform(itemTransform(arrangement, offset, count));
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const ui::View::Ptr& a, const ui::View::Ptr& b) { return a->transform().m43 < b->transform().m43; });
+    std::stable_sort(items.begin(), items.end(), [](const ui::View::Ptr& a, const ui::View::Ptr& b) {
+        const auto &ta = a->transform(), &tb = b->transform();
+        return ta.m43 != tb.m43 ? ta.m43 < tb.m43 : std::abs(ta.m41) > std::abs(tb.m41);
+    });
     for (const auto& item : items) strip.bringSubviewToFront(item.get());
 }
 

@@ -67,7 +67,7 @@ void SpringBoard::loadApplications() {
 
 ui::Size SpringBoard::screenSize() const {
     ui::Size portrait = padIdiom() ? kPadScreen : kPhoneScreen;
-    return isPortrait(orientation_) ? portrait : ui::Size{portrait.height, portrait.width};
+    return isPortrait(layoutOrientation_) ? portrait : ui::Size{portrait.height, portrait.width};
 }
 
 IconView::Ptr SpringBoard::makeHomeScreenIconView(const Application::Ptr& app) {
@@ -106,7 +106,7 @@ void SpringBoard::buildViews() {
     auto dockList = std::make_shared<DockIconListView>(std::move(dockIcons));
     rootFolderView_ = std::make_shared<RootFolderView>(dockList, std::move(pageIcons));
     rootFolderView_->setFrame(screen);
-    rootFolderView_->setInterfaceOrientation(orientation_);
+    rootFolderView_->setInterfaceOrientation(layoutOrientation_);
     window_->addSubview(rootFolderView_);
 
     auto dockView = runtime::send(runtime::sendClass("SBDockView", "alloc").object(), "initWithDockListView:forSnapshot:",
@@ -122,10 +122,12 @@ void SpringBoard::layout() { runtime::send(rootFolderView_, "_layoutSubviews"); 
 void SpringBoard::rotate(std::int64_t orientation) {
     std::int64_t from = orientation_;
     orientation_ = orientation;
+    // An undetermined orientation (0) reports itself but keeps the layout.
+    if (orientation != 0) layoutOrientation_ = orientation;
     ui::Rect screen{{0, 0}, screenSize()};
     ui::Screen::main().setBounds(screen);
     window_->setFrame(screen);
-    rootFolderView_->setInterfaceOrientation(orientation);
+    rootFolderView_->setInterfaceOrientation(layoutOrientation_);
     rootFolderView_->setFrame(screen);
     runtime::send(rootFolderController_, "didRotateFromInterfaceOrientation:", {runtime::Value(from)});
     postLocal(foundation::kWindowDidRotateNotification);

@@ -85,6 +85,7 @@ private:
     RootFolderView::Ptr rootFolderView_;
     std::shared_ptr<RootFolderController> rootFolderController_;
     std::int64_t orientation_ = 1;
+    std::int64_t layoutOrientation_ = 1;  // the last determined orientation
     std::vector<std::string> launched_;
     std::vector<std::string> posted_;
 };

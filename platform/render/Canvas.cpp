@@ -7,7 +7,8 @@
 namespace render {
 
 Canvas::Canvas(int pixelWidth, int pixelHeight, double scale)
-    : Canvas(ui::Image::make(std::max(pixelWidth, 1), std::max(pixelHeight, 1), scale)) {}
+    : Canvas(ui::Image::make(std::clamp(pixelWidth, 1, kMaxSide), std::clamp(pixelHeight, 1, kMaxSide),
+                             scale > 0 ? scale : 1.0)) {}
 
 Canvas::Canvas(ui::Image::Ptr image) : image_(std::move(image)) {
     surface_ = image_->makeSurface();

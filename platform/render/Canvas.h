@@ -12,9 +12,11 @@ namespace render {
 
 class Canvas {
 public:
-    // Transparent; a non-positive size gives a 1 x 1 canvas so callers need no special case.
+    // Transparent; each side is clamped to 1 .. kMaxSide pixels so callers
+    // need no special case.
+    static constexpr int kMaxSide = 16384;
     Canvas(int pixelWidth, int pixelHeight, double scale = 1.0);
-    // Wraps an existing image (the canvas draws into its pixels).
+    // Wraps an existing image, which must not be null (the canvas draws into its pixels).
     explicit Canvas(ui::Image::Ptr image);
     ~Canvas();
     Canvas(const Canvas&) = delete;

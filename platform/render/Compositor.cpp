@@ -184,7 +184,9 @@ Compositor::~Compositor() = default;
 
 ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
     ui::Rect bounds = view.layer().presentationBounds(time);
-    Canvas canvas(int(std::ceil(bounds.width() * scale_)), int(std::ceil(bounds.height() * scale_)), scale_);
+    double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
+    if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
+    Canvas canvas(int(width), int(height), scale_);
     draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
     return canvas.image();
 }
@@ -256,10 +258,10 @@ ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale) {
 
 void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride) {
     for (int y = 0; y < image.pixelHeight(); ++y) {
-        std::uint8_t* row = out + y * stride;
+        const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.data() + std::size_t(y) * image.stride());
+        std::uint8_t* row = out + std::size_t(y) * stride;
         for (int x = 0; x < image.pixelWidth(); ++x) {
-            std::uint32_t p = image.pixel(x, y);
-            std::uint32_t a = p >> 24;
+            std::uint32_t p = pixels[x], a = p >> 24;
             auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
             row[4 * x + 0] = straight((p >> 16) & 0xff);
             row[4 * x + 1] = straight((p >> 8) & 0xff);

@@ -31,7 +31,8 @@ public:
 
     // The view and its subtree at media time `time`, in the view's own
     // plane: an image of the view's bounds at the scale (the view's own
-    // transform does not apply; its opacity and hidden flag do).
+    // transform does not apply; its opacity and hidden flag do). Null when
+    // the view is empty or too large for an image.
     ui::Image::Ptr render(const ui::View& view, double time);
     // Draws the view OVER `target`, its bounds coordinates mapped to target
     // pixels by `toTarget`. Drawings kept from the previous call that this
@@ -51,7 +52,8 @@ private:
     std::unique_ptr<ContentCache> cache_;
 };
 
-// The view at `time` rendered to an image at `scale` pixels per point.
+// The view at `time` rendered to an image at `scale` pixels per point (null
+// when the view is empty or too large for an image).
 ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale = 2.0);
 
 // Fills `out` with the image as straight-alpha bytes R, G, B, A (a window

@@ -86,7 +86,7 @@ TEST(DeviceCommandTest, BadLinesSayWhatIsWrong) {
         {"Boot", "unknown command"},
         {"boot now", "usage: boot"},
         {"rotate", "usage: rotate"},
-        {"rotate 5", "must be 1, 2, 3 or 4"},
+        {"rotate 5", "must be 0, 1, 2, 3 or 4"},
         {"rotate left", "must be an integer"},
         {"tap", "usage: tap"},
         {"tap 1.5", "INDEX must be an integer"},

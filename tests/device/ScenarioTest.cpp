@@ -299,7 +299,7 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
     };
     const Case cases[] = {
         {"boot\nfrobnicate\n", 2, "unknown command \"frobnicate\""},
-        {"# a comment\n\nrotate 9\n", 3, "must be 1, 2, 3 or 4"},
+        {"# a comment\n\nrotate 9\n", 3, "must be 0, 1, 2, 3 or 4"},
         {"layout\n", 1, "layout needs a running home screen: boot first"},
         {"respring\n", 1, "boot first"},
         {"boot\nboot\n", 2, "already running"},

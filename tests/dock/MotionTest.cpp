@@ -145,6 +145,18 @@ TEST_F(dock_motion, RotationSwitchesBetweenPortraitAndLandscapeState) {
     EXPECT_FALSE(r.dock(6)["loaded"][0]["view"]["label"].boolean());
 }
 
+TEST_F(dock_motion, AnUndeterminedOrientationAfterLandscapeKeepsTheLandscapeState) {
+    storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic})}});
+    ScenarioRun r = runInstalled("rotate 3\nrotate 0\ndump\nrotate 1\ndump\nrotate 0\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    // 0 differs from the stored 3, so it is handled: not portrait, hence landscape.
+    EXPECT_TRUE(r.dock(0)["isRotated"].boolean());
+    EXPECT_EQ(r.dock(0)["currentOrientation"].num(), 0);
+    // From portrait an undetermined report also takes the landscape state.
+    EXPECT_FALSE(r.dock(1)["isRotated"].boolean());
+    EXPECT_TRUE(r.dock(2)["isRotated"].boolean());
+}
+
 TEST_F(dock_motion, OptionAnswersPerOrientation) {
     storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic})},
                    {"kListValue", "7"},

@@ -261,6 +261,16 @@ TEST(render_Frames, RedrawChangedContentOfPerspectiveLayers) {
     EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(25, 50)), 0u);
 }
 
+TEST(render_Output, ViewsWithoutAnImageSizeGiveNoImage) {
+    for (ui::Rect frame : {ui::Rect{0, 0, 0, 10}, ui::Rect{0, 0, 20000, 10}}) {
+        auto view = solidView(frame, red());
+        EXPECT_EQ(render::renderToImage(*view, 0, 1.0), nullptr) << frame.width();
+    }
+    auto ok = render::renderToImage(*solidView({0, 0, 3, 2}, red()), 0, 2.0);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->size(), (ui::Size{3, 2}));
+}
+
 TEST(render_WindowTexture, FillsStraightRGBABytesRowByRow) {
     auto image = ui::Image::make(2, 2);
     auto* px = reinterpret_cast<std::uint32_t*>(image->data());
