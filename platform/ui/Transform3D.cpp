@@ -31,8 +31,6 @@ Transform3D Transform3D::zero() {
 bool Transform3D::isZero() const { return *this == zero(); }
 bool Transform3D::isIdentity() const { return *this == identity(); }
 
-double Transform3D::at(int row, int column) const { return (&m11)[row * 4 + column]; }
-double& Transform3D::at(int row, int column) { return (&m11)[row * 4 + column]; }
 
 Transform3D Transform3DMakeTranslation(double tx, double ty, double tz) {
     Transform3D t;
@@ -64,12 +62,22 @@ Transform3D Transform3DMakeRotation(double angle, double x, double y, double z) 
     return r;
 }
 
+// Translation and scale touch only some rows of the product, so they are
+// computed directly (same sums, same order as the full product).
 Transform3D Transform3DTranslate(const Transform3D& t, double tx, double ty, double tz) {
-    return multiply(Transform3DMakeTranslation(tx, ty, tz), t);
+    Transform3D r = t;
+    for (int j = 0; j < 4; ++j) r.at(3, j) = tx * t.at(0, j) + ty * t.at(1, j) + tz * t.at(2, j) + t.at(3, j);
+    return r;
 }
 
 Transform3D Transform3DScale(const Transform3D& t, double sx, double sy, double sz) {
-    return multiply(Transform3DMakeScale(sx, sy, sz), t);
+    Transform3D r = t;
+    for (int j = 0; j < 4; ++j) {
+        r.at(0, j) = sx * t.at(0, j);
+        r.at(1, j) = sy * t.at(1, j);
+        r.at(2, j) = sz * t.at(2, j);
+    }
+    return r;
 }
 
 Transform3D Transform3DRotate(const Transform3D& t, double angle, double x, double y, double z) {

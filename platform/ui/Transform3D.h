@@ -22,8 +22,9 @@ struct Transform3D {
     bool operator==(const Transform3D&) const = default;
 
     // Row-major element access, row and column 0..3.
-    double at(int row, int column) const;
-    double& at(int row, int column);
+    // Inline: matrix products in the carousel's step call this 128 times each.
+    double at(int row, int column) const { return (&m11)[row * 4 + column]; }
+    double& at(int row, int column) { return (&m11)[row * 4 + column]; }
 };
 
 struct Point3D {
