@@ -9,6 +9,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Homography.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 #include <cstddef>
@@ -21,8 +22,8 @@ namespace render {
 // layer contents that did not change since the previous frame.
 class Compositor {
 public:
-    // `scale`: pixels per point of the output.
-    explicit Compositor(double scale = 2.0);
+    // `scale`: pixels per point of the output (the main screen's by default).
+    explicit Compositor(double scale = ui::Screen::main().scale());
     ~Compositor();
     Compositor(const Compositor&) = delete;
     Compositor& operator=(const Compositor&) = delete;
@@ -54,7 +55,7 @@ private:
 
 // The view at `time` rendered to an image at `scale` pixels per point (null
 // when the view is empty or too large for an image).
-ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale = 2.0);
+ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale = ui::Screen::main().scale());
 
 // Fills `out` with the image as straight-alpha bytes R, G, B, A (a window
 // texture); `stride` bytes per row, at least 4 * width.
