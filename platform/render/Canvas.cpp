@@ -31,10 +31,4 @@ void Canvas::finishCairo(cairo_t* cr) {
     cairo_surface_flush(surface_);
 }
 
-pixman_image_t* makeSourceImage(const ui::Image& image) {
-    // pixman never writes to a source; the cast only satisfies its signature.
-    auto* bits = reinterpret_cast<uint32_t*>(const_cast<std::uint8_t*>(image.data()));
-    return pixman_image_create_bits(PIXMAN_a8r8g8b8, image.pixelWidth(), image.pixelHeight(), bits, image.stride());
-}
-
 }  // namespace render

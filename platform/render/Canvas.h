@@ -38,7 +38,4 @@ private:
     pixman_image_t* pixman_ = nullptr;
 };
 
-// A pixman image over an image's pixels for reading (the caller unrefs it).
-pixman_image_t* makeSourceImage(const ui::Image& image);
-
 }  // namespace render

@@ -200,9 +200,14 @@ INSTANTIATE_TEST_SUITE_P(render_Children, render_SublayerTransform,
                       SublayerCase{"translation", ui::Transform3DMakeTranslation(10, -5, 0), {30, 15, 90, 75}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Puts the main loop on a manual clock for one test.
+struct ManualTime {
+    explicit ManualTime(double start) { foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>(start)); }
+    ~ManualTime() { foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>()); }
+};
+
 TEST(render_Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
-    auto clock = std::make_shared<foundation::ManualClock>(1000.0);
-    foundation::RunLoop::main().setClock(clock);
+    ManualTime clock(1000.0);
     auto root = transparentRoot();
     auto square = solidView({0, 40, 20, 20}, red());
     root->addSubview(square);
@@ -216,12 +221,10 @@ TEST(render_Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
     EXPECT_NEAR(double(alphaOf(image->pixel(25, 50))), 0.75 * 255, 1.0);
     // After the end the model values hold: fully transparent.
     EXPECT_TRUE(drawnBox(*render::renderToImage(*root, 1001.5, 1.0)).empty());
-    foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
 }
 
 TEST(render_Presentation, DrawsKeyframeAnimations) {
-    auto clock = std::make_shared<foundation::ManualClock>(500.0);
-    foundation::RunLoop::main().setClock(clock);
+    ManualTime clock(500.0);
     auto root = transparentRoot();
     auto square = solidView({40, 40, 20, 20}, red());
     root->addSubview(square);
@@ -232,7 +235,6 @@ TEST(render_Presentation, DrawsKeyframeAnimations) {
     bounce->setAdditive(true);
     square->layer().addAnimation(bounce, "OrreryAnimation");
     EXPECT_EQ(drawnBox(*render::renderToImage(*root, 500.5, 1.0)), (PixelRect{40, 30, 60, 50}));
-    foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
 }
 
 // One compositor across frames reuses unchanged drawings of perspective
