@@ -288,6 +288,11 @@ const std::map<std::string_view, Parser>& parsers() {
              if (a.count() < 1) throw BadLine{"usage: snapshot FILE"};
              return command::Snapshot{a.restFrom(0)};
          }},
+        {"wait-for",
+         [](const Arguments& a) -> Command {
+             a.expectCount(2, "wait-for NAME SECONDS");
+             return command::WaitFor{std::string(a.word(0)), a.seconds(1)};
+         }},
     };
     return table;
 }
@@ -313,7 +318,7 @@ const char* commandName(const Command& c) {
         "boot",   "respring", "layout", "rotate",    "tap",   "tap",    "drag",            "hold",
         "launch", "exit",     "badge",  "uninstall", "write", "delete", "remove-settings", "remove-marker",
         "post",   "advance",  "alert",  "memory-warning", "device", "device", "device",    "dump",
-        "snapshot"};
+        "snapshot", "wait-for"};
     static_assert(std::size(names) == std::variant_size_v<Command>);
     return names[c.index()];
 }
@@ -325,7 +330,8 @@ bool needsHomeScreen(const Command& c) {
            std::holds_alternative<command::Hold>(c) || std::holds_alternative<command::Launch>(c) ||
            std::holds_alternative<command::Exit>(c) || std::holds_alternative<command::Badge>(c) ||
            std::holds_alternative<command::Uninstall>(c) || std::holds_alternative<command::Alert>(c) ||
-           std::holds_alternative<command::MemoryWarning>(c) || std::holds_alternative<command::Snapshot>(c);
+           std::holds_alternative<command::MemoryWarning>(c) || std::holds_alternative<command::Snapshot>(c) ||
+           std::holds_alternative<command::WaitFor>(c);
 }
 
 }  // namespace device

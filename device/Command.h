@@ -42,6 +42,8 @@ struct DeviceIdiom { bool pad; };
 struct DeviceVersion { std::string version; };
 struct Dump {};
 struct Snapshot { std::string hostPath; };  // a PNG of the screen, written on the host file system
+// Pumps the main loop in real time until a system-wide notification arrives.
+struct WaitFor { std::string name; double seconds; };
 }  // namespace command
 
 using Command = std::variant<command::Boot, command::Respring, command::Layout, command::Rotate, command::TapItem,
@@ -49,7 +51,7 @@ using Command = std::variant<command::Boot, command::Respring, command::Layout, 
                              command::Badge, command::Uninstall, command::Write, command::Delete,
                              command::RemoveSettings, command::RemoveMarker, command::Post, command::Advance,
                              command::Alert, command::MemoryWarning, command::DeviceModel, command::DeviceIdiom,
-                             command::DeviceVersion, command::Dump, command::Snapshot>;
+                             command::DeviceVersion, command::Dump, command::Snapshot, command::WaitFor>;
 
 struct ParsedLine {
     std::optional<Command> command;  // nothing for a blank or comment line

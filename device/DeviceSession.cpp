@@ -1,5 +1,6 @@
 #include "device/DeviceSession.h"
 
+#include "contract/ChangeNotifications.h"
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
@@ -9,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -138,7 +141,11 @@ struct CommandExecutor {
         if (session.isBooted()) return Outcome::badArgument("the home screen is already running; use respring");
         std::string problem;
         session.homeScreen_ = HomeScreen::boot(session.dockLibraryPath_, problem);
-        return session.isBooted() ? Outcome::done() : Outcome::failure(problem);
+        if (!session.isBooted()) return Outcome::failure(problem);
+        for (auto group : {contract::ChangeGroup::Carousel, contract::ChangeGroup::Label, contract::ChangeGroup::Apps,
+                           contract::ChangeGroup::Badge, contract::ChangeGroup::Color, contract::ChangeGroup::Dock})
+            session.watchNotification(std::string(contract::notificationName(group)));
+        return Outcome::done();
     }
     Outcome operator()(const command::Respring&) const {
         return Outcome::failure("respring starts a new home-screen process; only the supervisor can do that");
@@ -267,12 +274,51 @@ struct CommandExecutor {
         return Outcome::done();
     }
 
+    // Real time, not the device clock: the notification comes from another
+    // process, so only the wall clock bounds the wait.
+    Outcome operator()(const command::WaitFor& c) const {
+        session.watchNotification(c.name);
+        std::int64_t& unclaimed = session.unclaimedDeliveries_[c.name];
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::duration<double>(c.seconds);
+        while (unclaimed == 0) {
+            double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+            if (left <= 0) {
+                std::string why = foundation::systemCenterUsesBus()
+                                      ? ""
+                                      : " (no session bus is reachable, so only this process's own posts arrive)";
+                return Outcome::failure("no \"" + c.name + "\" notification arrived within " +
+                                        formatSeconds(c.seconds) + " seconds" + why);
+            }
+            foundation::RunLoop::main().runOnce(std::min(left, 0.05));
+        }
+        --unclaimed;
+        return Outcome::done();
+    }
+
+    static std::string formatSeconds(double seconds) {
+        std::ostringstream text;
+        text << seconds;
+        return text.str();
+    }
+
     static Outcome removeIfPresent(const std::string& devicePath) {
         if (foundation::deviceFileExists(devicePath) && !foundation::removeDeviceFile(devicePath))
             return Outcome::failure("cannot remove " + devicePath);
         return Outcome::done();
     }
 };
+
+DeviceSession::~DeviceSession() {
+    for (auto token : watchTokens_) foundation::systemNotificationCenter().removeObserver(token);
+}
+
+void DeviceSession::watchNotification(const std::string& name) {
+    if (unclaimedDeliveries_.contains(name)) return;
+    unclaimedDeliveries_[name] = 0;
+    watchTokens_.push_back(foundation::systemNotificationCenter().addObserver(
+        name, [this](const std::string& delivered) { ++unclaimedDeliveries_[delivered]; }));
+}
 
 Outcome DeviceSession::execute(const Command& command, std::ostream& out) {
     if (needsHomeScreen(command) && !isBooted())

@@ -7,11 +7,15 @@
 #include "device/HomeScreen.h"
 #include "platform/foundation/DeviceFacts.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Notifications.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace device {
 
@@ -37,6 +41,9 @@ class DeviceSession {
 public:
     // The device root and the main loop's clock are the caller's to set first.
     explicit DeviceSession(std::optional<std::string> dockLibraryPath) : dockLibraryPath_(std::move(dockLibraryPath)) {}
+    ~DeviceSession();
+    DeviceSession(const DeviceSession&) = delete;
+    DeviceSession& operator=(const DeviceSession&) = delete;
 
     bool isBooted() const { return homeScreen_ != nullptr; }
     const HomeScreen* homeScreen() const { return homeScreen_.get(); }
@@ -66,8 +73,16 @@ public:
 
 private:
     friend struct CommandExecutor;
+    // Counts the system-wide deliveries of a name from now on (once per name).
+    void watchNotification(const std::string& name);
+
     std::optional<std::string> dockLibraryPath_;
     std::unique_ptr<HomeScreen> homeScreen_;
+    // `wait-for`: deliveries by name not yet claimed by a wait. The six change
+    // notifications are counted from boot on, so a post that arrives before
+    // its wait-for line still counts.
+    std::map<std::string, std::int64_t> unclaimedDeliveries_;
+    std::vector<foundation::NotificationCenter::Token> watchTokens_;
 };
 
 }  // namespace device

@@ -1,7 +1,7 @@
 // The `dump` command's JSON: what the device, the home screen and the dock
 // library show at this moment.
 #include "device/DeviceSession.h"
-#include "device/JsonReader.h"
+#include "platform/foundation/JsonReader.h"
 
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFacts.h"
@@ -109,7 +109,7 @@ std::optional<foundation::Json> DeviceSession::dump(std::string& problem) const 
     foundation::Json running = foundation::Json::array(), dock;
     if (const DockLibrary* library = homeScreen_ ? homeScreen_->dockLibrary() : nullptr) {
         if (auto text = library->copyDebugState()) {
-            auto state = parseJson(*text, &problem);
+            auto state = foundation::parseJson(*text, &problem);
             if (!state) {
                 problem = "the dock library's debug state is not JSON: " + problem;
                 return std::nullopt;

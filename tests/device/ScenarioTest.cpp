@@ -1,6 +1,6 @@
 // The scenario runner as users run it: the built springboard-sim binary on a
 // temporary device root, without the dock library.
-#include "device/JsonReader.h"
+#include "platform/foundation/JsonReader.h"
 #include "platform/ui/Image.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ protected:
         std::istringstream lines(result.output);
         for (std::string line; std::getline(lines, line);) {
             std::string problem;
-            auto dump = device::parseJson(line, &problem);
+            auto dump = foundation::parseJson(line, &problem);
             EXPECT_TRUE(dump) << problem << " in: " << line;
             if (dump) result.dumps.push_back(std::move(*dump));
         }

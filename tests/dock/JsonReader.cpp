@@ -1,127 +1,34 @@
 #include "JsonReader.h"
 
-#include <cctype>
-#include <charconv>
+#include "platform/foundation/JsonReader.h"
+
 #include <stdexcept>
 
 namespace docktest {
 
 namespace {
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : s_(text) {}
-
-    bool atEnd() {
-        skipSpace();
-        return i_ >= s_.size();
-    }
-
-    Json value() {
-        skipSpace();
-        if (i_ >= s_.size()) fail("unexpected end");
-        char c = s_[i_];
-        if (c == '{') return object();
-        if (c == '[') return array();
-        if (c == '"') return Json(string());
-        if (literal("true")) return Json(true);
-        if (literal("false")) return Json(false);
-        if (literal("null")) return Json();
-        return Json(number());
-    }
-
-private:
-    std::string_view s_;
-    std::size_t i_ = 0;
-
-    [[noreturn]] void fail(const std::string& what) {
-        throw std::runtime_error("JSON: " + what + " at offset " + std::to_string(i_));
-    }
-    void skipSpace() {
-        while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
-    }
-    bool literal(std::string_view word) {
-        if (s_.substr(i_, word.size()) != word) return false;
-        i_ += word.size();
-        return true;
-    }
-    void expect(char c) {
-        skipSpace();
-        if (i_ >= s_.size() || s_[i_] != c) fail(std::string("expected '") + c + "'");
-        ++i_;
-    }
-    Json object() {
-        expect('{');
-        Json::Object members;
-        skipSpace();
-        if (s_[i_] == '}') {
-            ++i_;
-            return Json(std::move(members));
+// The tests keep their throwing accessors; the reading itself is the platform's.
+Json fromPlatform(const foundation::Json& value) {
+    struct Convert {
+        Json operator()(std::nullptr_t) const { return Json(); }
+        Json operator()(bool b) const { return Json(b); }
+        Json operator()(std::int64_t i) const { return Json(double(i)); }
+        Json operator()(double d) const { return Json(d); }
+        Json operator()(const std::string& s) const { return Json(s); }
+        Json operator()(const foundation::Json::Array& a) const {
+            Json::Array out;
+            for (const auto& element : a) out.push_back(fromPlatform(element));
+            return Json(std::move(out));
         }
-        for (;;) {
-            skipSpace();
-            std::string key = string();
-            expect(':');
-            members[key] = value();
-            skipSpace();
-            if (i_ < s_.size() && s_[i_] == ',') { ++i_; continue; }
-            expect('}');
-            return Json(std::move(members));
+        Json operator()(const foundation::Json::Object& o) const {
+            Json::Object out;
+            for (const auto& [key, element] : o) out.insert_or_assign(key, fromPlatform(element));
+            return Json(std::move(out));
         }
-    }
-    Json array() {
-        expect('[');
-        Json::Array items;
-        skipSpace();
-        if (s_[i_] == ']') {
-            ++i_;
-            return Json(std::move(items));
-        }
-        for (;;) {
-            items.push_back(value());
-            skipSpace();
-            if (i_ < s_.size() && s_[i_] == ',') { ++i_; continue; }
-            expect(']');
-            return Json(std::move(items));
-        }
-    }
-    std::string string() {
-        expect('"');
-        std::string out;
-        while (i_ < s_.size() && s_[i_] != '"') {
-            char c = s_[i_++];
-            if (c != '\\') { out += c; continue; }
-            if (i_ >= s_.size()) fail("bad escape");
-            char e = s_[i_++];
-            switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'u': {
-                unsigned code = std::stoul(std::string(s_.substr(i_, 4)), nullptr, 16);
-                i_ += 4;
-                if (code < 0x80) out += char(code);
-                else if (code < 0x800) { out += char(0xC0 | (code >> 6)); out += char(0x80 | (code & 0x3F)); }
-                else { out += char(0xE0 | (code >> 12)); out += char(0x80 | ((code >> 6) & 0x3F)); out += char(0x80 | (code & 0x3F)); }
-                break;
-            }
-            default: out += e;
-            }
-        }
-        expect('"');
-        return out;
-    }
-    double number() {
-        std::size_t start = i_;
-        while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || std::string_view("+-.eE").find(s_[i_]) != std::string_view::npos)) ++i_;
-        double d = 0;
-        auto [p, ec] = std::from_chars(s_.data() + start, s_.data() + i_, d);
-        if (ec != std::errc() || p != s_.data() + i_) fail("bad number");
-        return d;
-    }
-};
+    };
+    return std::visit(Convert{}, value.storage());
+}
 
 }  // namespace
 
@@ -183,9 +90,19 @@ std::vector<double> Json::numbers() const {
 }
 
 std::vector<Json> parseJsonSequence(std::string_view text) {
-    Parser parser(text);
     std::vector<Json> values;
-    while (!parser.atEnd()) values.push_back(parser.value());
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+        std::string problem;
+        auto value = foundation::parseJson(line, &problem);
+        if (!value) throw std::runtime_error("JSON: " + problem);
+        values.push_back(fromPlatform(*value));
+    }
     return values;
 }
 

@@ -1,4 +1,5 @@
-// A small JSON reader for the simulator's dump output.
+// The simulator's dump output as values with accessors that fail a test
+// with a message (instead of crashing) when the shape is not as asked.
 #pragma once
 
 #include <map>
@@ -44,7 +45,7 @@ private:
     std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v_ = nullptr;
 };
 
-// Every JSON value in the text, one after another (the simulator prints one per dump).
+// Every JSON value in the text, one per line (the simulator prints one line per dump).
 std::vector<Json> parseJsonSequence(std::string_view text);
 
 }  // namespace docktest

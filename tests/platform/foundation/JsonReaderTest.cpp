@@ -1,11 +1,11 @@
-#include "device/JsonReader.h"
+#include "platform/foundation/JsonReader.h"
 
 #include <gtest/gtest.h>
 
-namespace device {
+namespace foundation {
 namespace {
 
-TEST(DeviceJsonReaderTest, WhatTheWriterWritesReadsBackAlike) {
+TEST(foundation_JsonReader, WhatTheWriterWritesReadsBackAlike) {
     auto value = foundation::Json::object()
                      .set("running", foundation::Json::Array{"com.apple.Music", "caf\u00e9 \"quoted\"\n"})
                      .set("dock", foundation::Json::object()
@@ -22,13 +22,13 @@ TEST(DeviceJsonReaderTest, WhatTheWriterWritesReadsBackAlike) {
     }
 }
 
-TEST(DeviceJsonReaderTest, EscapesAreDecoded) {
+TEST(foundation_JsonReader, EscapesAreDecoded) {
     auto read = parseJson(R"(["\u00e9\ud83d\ude00\t\/"])");
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->dump(0), "[\"\u00e9\U0001F600\\t/\"]");
 }
 
-TEST(DeviceJsonReaderTest, MalformedTextIsRefusedWithAReason) {
+TEST(foundation_JsonReader, MalformedTextIsRefusedWithAReason) {
     struct Case {
         const char* text;
         const char* problem;
@@ -53,7 +53,7 @@ TEST(DeviceJsonReaderTest, MalformedTextIsRefusedWithAReason) {
     }
 }
 
-TEST(DeviceJsonReaderTest, DeepNestingIsRefusedNotOverflowed) {
+TEST(foundation_JsonReader, DeepNestingIsRefusedNotOverflowed) {
     std::string deep(100000, '[');
     std::string problem;
     EXPECT_FALSE(parseJson(deep, &problem).has_value());
@@ -63,4 +63,4 @@ TEST(DeviceJsonReaderTest, DeepNestingIsRefusedNotOverflowed) {
 }
 
 }  // namespace
-}  // namespace device
+}  // namespace foundation

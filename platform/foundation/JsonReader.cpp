@@ -1,9 +1,9 @@
-#include "device/JsonReader.h"
+#include "platform/foundation/JsonReader.h"
 
 #include <charconv>
 #include <cstdint>
 
-namespace device {
+namespace foundation {
 namespace {
 
 constexpr int kMaxDepth = 256;
@@ -212,4 +212,4 @@ std::optional<foundation::Json> parseJson(std::string_view text, std::string* pr
     return value;
 }
 
-}  // namespace device
+}  // namespace foundation
