@@ -2,6 +2,7 @@
 // library show at this moment.
 #include "device/DeviceSession.h"
 #include "platform/foundation/JsonReader.h"
+#include "platform/foundation/PlistJson.h"
 
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFacts.h"
@@ -11,32 +12,6 @@
 
 namespace device {
 namespace {
-
-foundation::Json plistToJson(const foundation::PlistValue& value) {
-    struct Visitor {
-        foundation::Json operator()(const std::string& s) const { return s; }
-        foundation::Json operator()(std::int64_t i) const { return i; }
-        foundation::Json operator()(double d) const { return d; }
-        foundation::Json operator()(bool b) const { return b; }
-        foundation::Json operator()(const foundation::PlistArray& a) const {
-            auto out = foundation::Json::array();
-            for (const auto& item : a) out.push(plistToJson(item));
-            return out;
-        }
-        foundation::Json operator()(const foundation::PlistDict& d) const {
-            auto out = foundation::Json::object();
-            for (const auto& [key, item] : d) out.set(key, plistToJson(item));
-            return out;
-        }
-        foundation::Json operator()(const foundation::PlistData& d) const {
-            return foundation::Json::object().set("dataBytes", std::int64_t(d.size()));
-        }
-        foundation::Json operator()(const foundation::PlistDate& d) const {
-            return foundation::Json::object().set("dateSecondsSince2001", d.secondsSinceReference);
-        }
-    };
-    return std::visit(Visitor{}, value.storage());
-}
 
 foundation::Json rectJson(const ui::Rect& r) {
     return foundation::Json::Array{r.origin.x, r.origin.y, r.size.width, r.size.height};
@@ -130,7 +105,7 @@ std::optional<foundation::Json> DeviceSession::dump(std::string& problem) const 
         .set("alerts", alertsJson())
         .set("running", std::move(running))
         .set("launched", homeScreen_ ? stringsJson(homeScreen_->springBoard().launched()) : foundation::Json::array())
-        .set("settings", settings ? plistToJson(*settings) : foundation::Json())
+        .set("settings", settings ? foundation::plistToJson(*settings) : foundation::Json())
         .set("dock", std::move(dock));
     const auto& facts = foundation::deviceFacts();
     out.set("device", foundation::Json::object()

@@ -1,5 +1,7 @@
 #include "tools/orrery-defaults/ValueText.h"
 
+#include "platform/foundation/PlistJson.h"
+
 #include <array>
 #include <charconv>
 
@@ -29,31 +31,10 @@ std::string plainText(const foundation::PlistValue& value) {
     return foundation::toXmlPlist(value).value_or("");
 }
 
-foundation::Json toJson(const foundation::PlistValue& value) {
-    return std::visit(Overloaded{
-                          [](const std::string& s) { return foundation::Json(s); },
-                          [](std::int64_t i) { return foundation::Json(i); },
-                          [](double r) { return foundation::Json(r); },
-                          [](bool b) { return foundation::Json(b); },
-                          [](const foundation::PlistArray& a) {
-                              foundation::Json list = foundation::Json::array();
-                              for (const auto& element : a) list.push(toJson(element));
-                              return list;
-                          },
-                          [](const foundation::PlistDict& d) {
-                              foundation::Json object = foundation::Json::object();
-                              for (const auto& [key, element] : d) object.set(key, toJson(element));
-                              return object;
-                          },
-                          [](const auto&) { return foundation::Json(); },
-                      },
-                      value.storage());
-}
-
 foundation::Json toJson(const contract::DockValue& value) {
     return std::visit(Overloaded{
                           [](std::monostate) { return foundation::Json(); },
-                          [](const foundation::PlistArray& a) { return toJson(foundation::PlistValue(a)); },
+                          [](const foundation::PlistArray& a) { return foundation::plistToJson(foundation::PlistValue(a)); },
                           [](const contract::Color& c) {
                               return foundation::Json(foundation::Json::Object{{"red", c.red()},
                                                                                {"green", c.green()},

@@ -16,8 +16,6 @@ namespace tools {
 // as an XML property list of the value.
 std::string plainText(const foundation::PlistValue& value);
 
-// Scalars and lists as JSON; data and dates as null.
-foundation::Json toJson(const foundation::PlistValue& value);
 // Colours as {"red", "green", "blue", "alpha"} on the unit scale; nothing as null.
 foundation::Json toJson(const contract::DockValue& value);
 
