@@ -2,6 +2,7 @@
 
 #include "contract/ChangeNotifications.h"
 #include "contract/SettingsFile.h"
+#include "device/window/AlertOverlay.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
@@ -269,7 +270,15 @@ struct CommandExecutor {
     }
 
     Outcome operator()(const command::Snapshot& c) const {
-        auto image = render::renderToImage(*board().window(), foundation::RunLoop::main().now());
+        const ui::Window& window = *board().window();
+        double now = foundation::RunLoop::main().now();
+        auto image = render::renderToImage(window, now);
+        if (image) {
+            if (auto alert = AlertOverlay::alertToDraw(window)) {
+                render::Compositor compositor(image->scale());
+                AlertOverlay(alert, window.bounds().size).drawOver(image, now, compositor);
+            }
+        }
         if (!image || !image->writePng(c.hostPath)) return Outcome::failure("cannot write the snapshot " + c.hostPath);
         return Outcome::done();
     }

@@ -1,7 +1,11 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
 #include "device/Supervisor.h"
+#ifdef ORRERY_WINDOW
+#include "device/window/WindowedSimulator.h"
+#endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,12 +16,21 @@
 namespace {
 
 constexpr const char* kUsage = R"(usage: springboard-sim --root DIR --headless --script FILE|- [--dock-library PATH | --no-dock]
+       springboard-sim --root DIR [--scale N] [--dock-library PATH | --no-dock]
 
 Runs the simulated home screen on the device root DIR (made and set up with
-the stock applications on first boot), on a manual clock, executing the
-scenario FILE ("-" reads standard input) one command per line. "#" starts a
-comment. Each life of the home screen runs in a process of its own; a respring
-starts a new one that keeps only the device's files and the clock's time.
+the stock applications on first boot).
+
+With --headless it runs on a manual clock, executing the scenario FILE ("-"
+reads standard input) one command per line. "#" starts a comment. Each life of
+the home screen runs in a process of its own; a respring starts a new one that
+keeps only the device's files and the clock's time.
+
+Without --headless it shows the home screen in a window (N window pixels per
+point, 1 unless given) on the real clock. Mouse: press, move and release is one
+finger (drag the dock to scroll it, click to tap, press and hold to hold).
+Keys: r rotates between portrait and landscape, s resprings, q or Escape quits.
+Settings written by another process with --notify arrive over the session bus.
 
 Commands:
   boot | respring | layout | rotate N | dump
@@ -27,15 +40,24 @@ Commands:
   delete KEY | remove-settings | remove-marker | post NAME | advance SECONDS
   alert BUTTON | memory-warning | snapshot FILE (a PNG of the screen)
   device model TEXT | device idiom phone|pad | device version X.Y
+  wait-for NAME SECONDS
 Points are in the dock view's coordinates.
 
-Exit status: 0 when the scenario ran to its end, 2 for an unknown command or a
-bad argument, 1 when the device failed.)";
+wait-for serves the session bus in real time (the device clock stands still)
+until the system-wide notification NAME has arrived, and fails after SECONDS.
+Each arrival satisfies one wait-for. The six change notifications count from
+boot on, so a post from another process that arrives before its wait-for line
+still counts; any other name counts from its first wait-for on.
+
+Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
+command or a bad argument, 1 when the device failed, 3 when no window can be
+opened.)";
 
 struct Arguments {
     device::SimulatorOptions options;
     std::string script;
     bool headless = false;
+    double scale = 1.0;
 };
 
 int usageError(const std::string& message) {
@@ -70,6 +92,13 @@ int main(int argc, char** argv) {
             args.headless = true;
         } else if (arg == "--no-dock") {
             args.options.dockLibraryPath.reset();
+        } else if (arg == "--scale") {
+            auto v = value();
+            char* end = nullptr;
+            double scale = v ? std::strtod(v->c_str(), &end) : 0;
+            if (!v || *end != '\0' || !(scale >= 0.5 && scale <= 4))
+                return usageError("--scale needs a number from 0.5 to 4");
+            args.scale = scale;
         } else if (arg == "--root" || arg == "--script" || arg == "--dock-library") {
             auto v = value();
             if (!v) return usageError(std::string(arg) + " needs a value");
@@ -86,8 +115,11 @@ int main(int argc, char** argv) {
         }
     }
     if (!haveRoot) return usageError("--root DIR is required");
-    if (args.script.empty()) return usageError("--script FILE|- is required");
-    if (!args.headless) return usageError("only --headless runs are available");
+    if (args.headless && args.script.empty()) return usageError("--script FILE|- is required with --headless");
+    if (!args.headless && !args.script.empty()) return usageError("--script runs only with --headless");
+#ifndef ORRERY_WINDOW
+    if (!args.headless) return usageError("this build has no window (SDL2 was not found): use --headless");
+#endif
 
     std::error_code error;
     std::filesystem::create_directories(args.options.deviceRoot, error);
@@ -96,6 +128,9 @@ int main(int argc, char** argv) {
         std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
         return device::kScenarioFailed;
     }
+#ifdef ORRERY_WINDOW
+    if (!args.headless) return device::runInWindow(args.options, device::WindowOptions{args.scale});
+#endif
     if (args.script == "-") return device::runScenario(std::cin, args.options);
     std::ifstream file(args.script);
     if (!file) {

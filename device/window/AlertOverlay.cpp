@@ -108,6 +108,11 @@ AlertOverlay::AlertOverlay(ui::AlertView::Ptr alert, ui::Size screen)
     for (auto row : rowsInBox) buttonRows_.push_back(row.offsetBy(origin.x, origin.y));
 }
 
+void AlertOverlay::drawOver(const ui::Image::Ptr& frame, double time, render::Compositor& compositor) const {
+    render::Canvas canvas(frame);
+    compositor.draw(*root_, time, canvas, render::Homography::toPixels({0, 0}, compositor.scale()));
+}
+
 std::optional<std::int64_t> AlertOverlay::buttonAt(ui::Point p) const {
     for (std::size_t i = 0; i < buttonRows_.size(); ++i)
         if (buttonRows_[i].contains(p)) return std::int64_t(i);

@@ -1,9 +1,10 @@
-// The alert box the window draws over the home screen for a visible alert
-// that no view of the home screen shows: title, message and one row per
-// button, on a dimmed screen. A click on a row dismisses the alert with that
-// button.
+// The alert box drawn over the home screen (in the window and in snapshots)
+// for a visible alert that no view of the home screen shows: title, message
+// and one row per button, on a dimmed screen. In the window a click on a row
+// dismisses the alert with that button.
 #pragma once
 
+#include "platform/render/Compositor.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -27,6 +28,9 @@ public:
     const ui::View& view() const { return *root_; }
     // The index of the button row under a screen point, if any.
     std::optional<std::int64_t> buttonAt(ui::Point onScreen) const;
+    // Draws the overlay over a frame of the screen rendered at the
+    // compositor's scale.
+    void drawOver(const ui::Image::Ptr& frame, double time, render::Compositor& compositor) const;
 
 private:
     ui::AlertView::Ptr alert_;

@@ -4,10 +4,23 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace device {
 
 std::unique_ptr<SimulatorWindow> SimulatorWindow::open(const std::string& title, int pixelWidth, int pixelHeight,
                                                        std::string& problem) {
+    // Without a display SDL falls back to drivers that show nothing, and it
+    // tries Wayland before X11 (warning when there is none). SDL_VIDEODRIVER,
+    // when set, decides.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (!std::getenv("DISPLAY")) {
+            problem = "cannot open a window: no display is available (DISPLAY is not set)";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
