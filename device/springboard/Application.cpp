@@ -37,7 +37,11 @@ ui::Image::Ptr Application::smallIconImage() {
     return smallIconImage_;
 }
 
-void Application::addIconView(const std::shared_ptr<IconView>& view) { iconViews_.push_back(view); }
+void Application::addIconView(const std::shared_ptr<IconView>& view) {
+    for (const auto& known : iconViews_)
+        if (known.lock() == view) return;
+    iconViews_.push_back(view);
+}
 
 std::vector<std::shared_ptr<IconView>> Application::liveIconViews() {
     std::erase_if(iconViews_, [](const std::weak_ptr<IconView>& v) { return v.expired(); });

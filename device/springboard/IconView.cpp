@@ -10,29 +10,36 @@ namespace {
 constexpr double kBadgeHeight = 24;
 constexpr double kBadgeOverhang = 8;  // how far the badge reaches past the icon's top right corner
 
-ui::View::Ptr makeBadge(const std::string& text) {
+// The badge: a red rounded view holding the count, at the icon's top right.
+ui::View::Ptr makeBadgeView() {
     auto label = ui::Label::make();
-    label->setText(text);
     label->setFontName("HelveticaNeue-Bold");
     label->setFontSize(15);
     label->setTextColor(ui::Color::white());
     label->setTextAlignment(ui::TextAlignment::center);
-    double width = std::max(kBadgeHeight, label->sizeThatFits({}).width + 12);
-    auto badge = ui::View::make(
-        {IconView::kImageSize - width + kBadgeOverhang, -kBadgeOverhang, width, kBadgeHeight});
+    auto badge = ui::View::make();
     badge->setBackgroundColor(ui::Color{0.95, 0.15, 0.15, 1});
     badge->layer().setCornerRadius(kBadgeHeight / 2);
     badge->setUserInteractionEnabled(false);
-    label->setFrame({0, 0, width, kBadgeHeight});
+    badge->setHidden(true);
     badge->addSubview(label);
     return badge;
+}
+
+void showBadgeText(ui::View& badge, const std::string& text) {
+    auto label = std::static_pointer_cast<ui::Label>(badge.subviews().at(0));
+    label->setText(text);
+    double width = std::max(kBadgeHeight, label->sizeThatFits({}).width + 12);
+    badge.setFrame({IconView::kImageSize - width + kBadgeOverhang, -kBadgeOverhang, width, kBadgeHeight});
+    label->setFrame({0, 0, width, kBadgeHeight});
 }
 
 }  // namespace
 
 IconView::IconView()
     : imageView_(ui::ImageView::make({0, 0, kImageSize, kImageSize})),
-      label_(ui::Label::make({0, kImageSize + 2, kImageSize, 12})) {
+      label_(ui::Label::make({0, kImageSize + 2, kImageSize, 12})),
+      badge_(makeBadgeView()) {
     label_->setFontSize(12);
     label_->setTextColor(ui::Color::white());
     label_->setTextAlignment(ui::TextAlignment::center);
@@ -40,6 +47,7 @@ IconView::IconView()
     label_->setMinimumScaleFactor(0.7);
     addSubview(imageView_);
     addSubview(label_);
+    addSubview(badge_);
 }
 
 void IconView::setIcon(ApplicationIcon::Ptr icon) {
@@ -47,16 +55,16 @@ void IconView::setIcon(ApplicationIcon::Ptr icon) {
     auto app = application();
     imageView_->setImage(app ? app->iconImage() : nullptr);
     label_->setText(app ? app->displayName() : "");
+    // Every icon view of the application follows its badge, the dock's too.
+    if (app) app->addIconView(std::static_pointer_cast<IconView>(shared_from_this()));
     refreshBadge();
 }
 
 void IconView::refreshBadge() {
-    if (badge_) badge_->removeFromSuperview();
-    badge_.reset();
     auto app = application();
-    if (!app || app->badgeCount() <= 0) return;
-    badge_ = makeBadge(app->badgeText());
-    addSubview(badge_);
+    const bool badged = app && app->badgeCount() > 0;
+    if (badged) showBadgeText(*badge_, app->badgeText());
+    badge_->setHidden(!badged);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The home screen's icon view ("SBIconView"): the icon artwork over the
 // application's name, with a red badge at the top right while the badge
-// count is above 0.
+// count is above 0. Every icon view of an application follows its badge.
 #pragma once
 
 #include "device/springboard/Icons.h"
@@ -27,10 +27,12 @@ public:
     void setLabelHidden(bool hidden) { label_->setHidden(hidden); }
     const ui::ImageView::Ptr& iconImageView() const { return imageView_; }
     const ui::Label::Ptr& labelView() const { return label_; }
-    // Null while the application has no badge to show.
+    // Made once and hidden while the application has no badge. An owner that
+    // takes it out of the icon view (the dock without badges) keeps it out:
+    // later badge changes update it where it is no longer drawn.
     const ui::View::Ptr& badgeView() const { return badge_; }
 
-    // Shows, updates or removes the badge from the application's badge.
+    // Shows or hides the badge, with the application's badge text.
     void refreshBadge();
 
 private:

@@ -74,7 +74,6 @@ IconView::Ptr SpringBoard::makeHomeScreenIconView(const Application::Ptr& app) {
     auto view = std::make_shared<IconView>();
     view->setFrame({{0, 0}, IconView::kDefaultSize});
     view->setIcon(model_->iconForIdentifier(app->bundleIdentifier()));
-    app->addIconView(view);
     auto tap = std::make_shared<ui::TapGestureRecognizer>();
     std::weak_ptr<IconView> weakView = view;
     tap->addTarget([this, weakView](ui::GestureRecognizer& recognizer) {

@@ -239,7 +239,7 @@ TEST_F(DeviceSpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBa
     struct Case {
         Value badge;
         std::int64_t badgeValue;
-        const char* shown;  // null: no badge view
+        const char* shown;  // null: the badge view is hidden
     };
     const Case cases[] = {{Value(3), 3, "3"}, {Value(0), 0, nullptr}, {Value(), 0, nullptr},
                           {Value("12"), 12, "12"}, {Value("new"), 0, nullptr}};
@@ -250,23 +250,37 @@ TEST_F(DeviceSpringBoardTest, IconViewMadeThroughTheRuntimeShowsArtworkNameAndBa
         EXPECT_EQ(runtime::send(icon.object(), "badgeValue").asInt(), c.badgeValue);
         auto badged = newIconView("com.apple.mobilemail");
         auto badge = runtime::getField(badged, "_accessoryView").as<ui::View>();
-        ASSERT_EQ(badge != nullptr, c.shown != nullptr) << c.badgeValue;
+        ASSERT_TRUE(badge);
+        EXPECT_EQ(!badge->isHidden(), c.shown != nullptr) << c.badgeValue;
         if (c.shown) {
             EXPECT_EQ(std::static_pointer_cast<ui::Label>(badge->subviews().at(0))->text(), c.shown);
         }
     }
 }
 
-TEST_F(DeviceSpringBoardTest, BadgeChangesRefreshTheHomeScreensOwnIcons) {
+TEST_F(DeviceSpringBoardTest, BadgeChangesRefreshEveryIconViewOfTheApplication) {
     auto icon = homeScreenIcon("com.apple.mobilemail");
     ASSERT_TRUE(icon);
-    EXPECT_FALSE(icon->badgeView());
+    auto another = newIconView("com.apple.mobilemail");  // made through the runtime, as the dock makes its own
+    auto anotherBadge = runtime::getField(another, "_accessoryView").as<ui::View>();
+    ASSERT_TRUE(anotherBadge);
+    EXPECT_TRUE(icon->badgeView()->isHidden());
     runtime::send(app("com.apple.mobilemail"), "setBadge:", {5});
-    ASSERT_TRUE(icon->badgeView());
+    EXPECT_FALSE(icon->badgeView()->isHidden());
     EXPECT_EQ(icon->badgeView()->superview(), icon.get());
+    EXPECT_FALSE(anotherBadge->isHidden());
     runtime::send(app("com.apple.mobilemail"), "setBadge:", {Value()});
-    EXPECT_FALSE(icon->badgeView());
-    EXPECT_EQ(icon->subviews().size(), 2u);
+    EXPECT_TRUE(icon->badgeView()->isHidden());
+    EXPECT_TRUE(anotherBadge->isHidden());
+}
+
+TEST_F(DeviceSpringBoardTest, ABadgeViewTakenAwayStaysAway) {
+    auto view = newIconView("com.apple.mobilemail");
+    auto badge = runtime::getField(view, "_accessoryView").as<ui::View>();
+    ASSERT_TRUE(badge);
+    badge->removeFromSuperview();
+    runtime::send(app("com.apple.mobilemail"), "setBadge:", {7});
+    EXPECT_FALSE(badge->isDescendantOfView(view.get()));
 }
 
 TEST_F(DeviceSpringBoardTest, HiddenApplicationsHaveNoIconButTheirArtworkIsThere) {

@@ -38,6 +38,19 @@ TEST_F(dock_items, LabelsAndBadgesFollowTheSettings) {
     }
 }
 
+TEST_F(dock_items, ABadgeSetWhileTheDockShowsTheIconAppearsOnItUnlessBadgesAreRemoved) {
+    for (bool removeBadges : {false, true}) {
+        resetDevice();
+        storeSettings({{"enabledApps", texts({kMail, kBrowser})}, {"removeBadges", removeBadges}});
+        // No rebuild of the item views between the badge and the dump.
+        ScenarioRun r = runInstalled("dump\nbadge com.apple.mobilemail 4\ndump\nbadge com.apple.mobilemail 0\ndump");
+        ASSERT_EQ(r.dumps.size(), 3u);
+        EXPECT_FALSE(loadedItem(r.dock(0), kMail)["view"]["badge"].boolean()) << removeBadges;
+        EXPECT_EQ(loadedItem(r.dock(1), kMail)["view"]["badge"].boolean(), !removeBadges);
+        EXPECT_FALSE(loadedItem(r.dock(2), kMail)["view"]["badge"].boolean()) << removeBadges;
+    }
+}
+
 TEST_F(dock_items, RunningApplicationsAreHighlightedOnTheLabelOrWithAGlow) {
     for (bool removeLabels : {false, true}) {
         resetDevice();
