@@ -1,5 +1,7 @@
 #include "device/Command.h"
 
+#include "tools/orrery-defaults/TypedValue.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -99,46 +101,22 @@ private:
     std::vector<Word> words_;
 };
 
-bool parseBool(std::string_view w, bool& out) {
-    std::string lower(w);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "true" || lower == "yes" || lower == "1") return (out = true), true;
-    if (lower == "false" || lower == "no" || lower == "0") return (out = false), true;
-    return false;
-}
+std::string writeUsage() { return std::string("write KEY ") + tools::kTypedValueForms; }
 
-constexpr const char* kWriteUsage =
-    "write KEY -string TEXT | -int N | -float X | -bool true|false | -array TEXT... | -int-array N...";
-
+// The settings tool's typed values; a text is the rest of the line, blanks included.
 foundation::PlistValue writeValue(const Arguments& a) {
-    if (a.count() < 2) throw BadLine{std::string("usage: ") + kWriteUsage};
-    std::string_view type = a.word(1);
-    if (type == "-string") return a.restFrom(2);
-    if (type == "-int") {
-        a.expectCount(3, "write KEY -int N");
-        return a.integer(2, "the value");
+    if (a.count() < 2) throw BadLine{"usage: " + writeUsage()};
+    const std::string type(a.word(1));
+    std::vector<std::string> words;
+    if (type == "-string") {
+        words.push_back(a.restFrom(2));
+    } else {
+        for (std::size_t i = 2; i < a.count(); ++i) words.emplace_back(a.word(i));
     }
-    if (type == "-float") {
-        a.expectCount(3, "write KEY -float X");
-        return a.number(2, "the value");
-    }
-    if (type == "-bool") {
-        a.expectCount(3, "write KEY -bool true|false");
-        bool b = false;
-        if (!parseBool(a.word(2), b)) throw BadLine{"the value must be true, false, yes, no, 1 or 0, not " + quoted(a.word(2))};
-        return b;
-    }
-    if (type == "-array") {
-        foundation::PlistArray items;
-        for (std::size_t i = 2; i < a.count(); ++i) items.emplace_back(std::string(a.word(i)));
-        return items;
-    }
-    if (type == "-int-array") {
-        foundation::PlistArray items;
-        for (std::size_t i = 2; i < a.count(); ++i) items.emplace_back(a.integer(i, "each value"));
-        return items;
-    }
-    throw BadLine{"unknown value type " + quoted(type) + "; " + kWriteUsage};
+    std::string problem;
+    auto value = tools::parseTypedValue(type, words, problem);
+    if (!value) throw BadLine{"write " + std::string(a.word(0)) + ": " + problem};
+    return *value;
 }
 
 bool isVersionText(std::string_view v) {
@@ -259,7 +237,7 @@ const std::map<std::string_view, Parser>& parsers() {
          }},
         {"write",
          [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{std::string("usage: ") + kWriteUsage};
+             if (a.count() < 1) throw BadLine{"usage: " + writeUsage()};
              return command::Write{std::string(a.word(0)), writeValue(a)};
          }},
         {"delete",

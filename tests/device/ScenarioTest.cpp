@@ -306,7 +306,7 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
         {"boot\nbadge com.example.missing 3\n", 2, "no application \"com.example.missing\" is installed"},
         {"boot\ntap 0\n", 2, "needs the dock library"},
         {"boot\nalert Dismiss\n", 2, "no alert is showing"},
-        {"boot\nwrite k -int 1x\n", 2, "must be an integer"},
+        {"boot\nwrite k -int 1x\n", 2, "not an integer: \"1x\""},
     };
     for (const auto& c : cases) {
         SimRun r = run(c.script);

@@ -6,12 +6,9 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tools/orrery-defaults/TypedValue.h"
 #include "tools/orrery-defaults/ValueText.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -70,58 +67,11 @@ std::string settingsHostPath() {
     return path ? path->string() : contract::settingsFilePath();
 }
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
-// from_chars takes no "+" sign; one is allowed in front of a number without
-// its own sign. An empty result is never a number.
-std::string_view withoutPlusSign(const std::string& text) {
-    if (!text.starts_with('+')) return text;
-    return text.size() > 1 && text[1] != '-' ? std::string_view(text).substr(1) : std::string_view();
-}
-
-// The whole text must be the number: no blanks, no locale.
-std::int64_t parseInteger(const std::string& text) {
-    const std::string_view digits = withoutPlusSign(text);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-        throw usage("not an integer: \"" + text + "\"");
-    return value;
-}
-
-double parseReal(const std::string& text) {
-    const std::string_view digits = withoutPlusSign(text);
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value))
-        throw usage("not a finite real number: \"" + text + "\"");
-    return value;
-}
-
-bool parseBoolean(const std::string& text) {
-    const std::string word = lowerCase(text);
-    if (word == "true" || word == "yes" || word == "1") return true;
-    if (word == "false" || word == "no" || word == "0") return false;
-    throw usage("not a boolean (true/false, yes/no, 1/0): \"" + text + "\"");
-}
-
-foundation::PlistValue parseTypedValue(const std::string& type, std::span<const std::string> values) {
-    const bool isList = type == "-array" || type == "-int-array";
-    if (!isList && values.size() != 1) throw usage(type + " takes exactly one value");
-    if (type == "-string") return values[0];
-    if (type == "-int") return parseInteger(values[0]);
-    if (type == "-float") return parseReal(values[0]);
-    if (type == "-bool") return parseBoolean(values[0]);
-    foundation::PlistArray list;
-    for (const std::string& value : values) {
-        if (type == "-array") list.emplace_back(value);
-        else if (type == "-int-array") list.emplace_back(parseInteger(value));
-        else throw usage("unknown value type \"" + type + "\"");
-    }
-    return list;
+foundation::PlistValue parseValue(const std::string& type, std::span<const std::string> words) {
+    std::string problem;
+    auto value = tools::parseTypedValue(type, words, problem);
+    if (!value) throw usage(problem);
+    return *value;
 }
 
 // The settings as they stand; a file that exists but cannot be read is an error,
@@ -171,7 +121,7 @@ int writeCommand(std::span<const std::string> args) {
     const bool notify = takeNotifyFlag(args);
     if (args.size() < 2) throw usage("write needs a key and a typed value");
     const std::string& key = args[0];
-    const foundation::PlistValue value = parseTypedValue(args[1], args.subspan(2));
+    const foundation::PlistValue value = parseValue(args[1], args.subspan(2));
     readExistingSettings();
     if (!contract::updateSettings({{key, value}}))
         throw Failure{kFileFailure, "cannot write " + settingsHostPath()};

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
 class render_GoldenImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(::testing::TempDir()) / "render-golden-test";
+        // One folder per case: ctest runs the cases in parallel processes.
+        dir_ = std::filesystem::path(::testing::TempDir()) /
+               ("render-golden-test-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         reference_ = ui::Image::make(8, 6, 2.0);
