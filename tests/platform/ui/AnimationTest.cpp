@@ -1,3 +1,4 @@
+#include "TransformExpect.h"
 #include "ManualClockFixture.h"
 
 #include "platform/ui/Transaction.h"
@@ -16,10 +17,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void expectNear(const Transform3D& a, const Transform3D& b, double eps = 1e-9) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.at(i, j), b.at(i, j), eps) << "m" << i + 1 << j + 1;
-}
+void expectNear(const Transform3D& a, const Transform3D& b) { ::expectNear(a, b, 1e-9); }
 
 // Collects completion calls.
 struct Completions {

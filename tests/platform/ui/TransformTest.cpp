@@ -1,3 +1,4 @@
+#include "TransformExpect.h"
 #include "platform/ui/Transform3D.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,7 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-void expectNear(const Transform3D& a, const Transform3D& b, double eps = 1e-12) {
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.at(i, j), b.at(i, j), eps) << "m" << i + 1 << j + 1;
-}
+void expectNear(const Transform3D& a, const Transform3D& b) { ::expectNear(a, b, 1e-12); }
 
 Point3D project(const Transform3D& m, Point3D p) { return *Transform3DProjectPoint(m, p); }
 
