@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <span>
 
 namespace ui {
 
@@ -48,6 +49,19 @@ struct Rect {
     Rect offsetBy(double dx, double dy) const { return {origin.x + dx, origin.y + dy, size.width, size.height}; }
     bool operator==(const Rect&) const = default;
 };
+
+// The smallest rectangle holding every point (the zero rectangle for none).
+inline Rect boundingRect(std::span<const Point> points) {
+    if (points.empty()) return {};
+    double x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const Point& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // Straight (not premultiplied) components, each 0..1.
 struct Color {

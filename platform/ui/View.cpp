@@ -353,14 +353,7 @@ namespace {
 template <class Convert> Rect boundingBox(const Rect& r, Convert convert) {
     const Point corners[] = {convert({r.minX(), r.minY()}), convert({r.maxX(), r.minY()}),
                              convert({r.minX(), r.maxY()}), convert({r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Point& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return boundingRect(corners);
 }
 }  // namespace
 
