@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -35,6 +36,29 @@ double clampUnit(double v) { return std::clamp(v, -1.0, 1.0); }
 double boolOption(bool b) { return b ? 1.0 : 0.0; }
 
 bool isCircularType(std::int64_t type) { return type >= ZoetropeTypeRotary && type <= ZoetropeTypeInvertedWheel; }
+
+// What each type starts a full layout from, before the delegate answers;
+// a type outside the table keeps the current values.
+struct TypeDefaults {
+    bool wraps;
+    double offsetMultiplier;
+};
+
+std::optional<TypeDefaults> typeDefaults(std::int64_t type) {
+    switch (type) {
+    case ZoetropeTypeLinear:
+    case ZoetropeTypeTimeMachine:
+    case ZoetropeTypeInvertedTimeMachine:
+    case ZoetropeTypeCustom:
+        return TypeDefaults{false, 1.0};
+    case ZoetropeTypeCoverFlow1:
+    case ZoetropeTypeCoverFlow2:
+        return TypeDefaults{false, 2.0};
+    default:
+        if (isCircularType(type)) return TypeDefaults{true, 1.0};
+        return std::nullopt;
+    }
+}
 
 void registerRuntimeClass() {
     static const bool registered = [] {
@@ -392,39 +416,17 @@ void Zoetrope::layoutSubviews() {
     layOutItemViews();
 }
 
-void Zoetrope::applyTypeDefaults() {
-    switch (type_) {
-    case ZoetropeTypeLinear:
-    case ZoetropeTypeTimeMachine:
-    case ZoetropeTypeInvertedTimeMachine:
-    case ZoetropeTypeCustom:
-        wrapEnabled_ = false;
-        offsetMultiplier_ = 1.0;
-        break;
-    case ZoetropeTypeCoverFlow1:
-    case ZoetropeTypeCoverFlow2:
-        wrapEnabled_ = false;
-        offsetMultiplier_ = 2.0;
-        break;
-    default:
-        if (isCircularType(type_)) {
-            wrapEnabled_ = true;
-            offsetMultiplier_ = 1.0;
-        }
-        break;
-    }
-}
-
 void Zoetrope::layOutItemViews() {
     if (!dataSource_ || !contentView_) return;
-    // The type defaults are set first so that the delegate sees them as the
-    // defaults of its answers.
-    applyTypeDefaults();
+    const std::optional<TypeDefaults> defaults = typeDefaults(type_);
+    if (defaults) wrapEnabled_ = defaults->wraps;
     wrapEnabled_ = valueForOption(ZoetropeOptionWrapping, boolOption(wrapEnabled_)) != 0;
     numberOfPlaceholdersToShow_ = wrapEnabled_ ? 0 : numberOfPlaceholders_;
     updateItemWidth();
     updateNumberOfVisibleItems();
     previousScrollOffset_ = scrollOffset_;
+    // Set only now: until here the delegate's answers see the previous multiplier.
+    if (defaults) offsetMultiplier_ = defaults->offsetMultiplier;
     offsetMultiplier_ = valueForOption(ZoetropeOptionOffsetMultiplier, offsetMultiplier_);
     if (!scrolling_ && !decelerating_ && autoscroll_ == 0) {
         if (scrollToItemBoundary_)

@@ -300,7 +300,6 @@ private:
     void stepAnimatedScroll(double now);
     void stepDeceleration(double now);
     void stepToggleSwing(double now);
-    void applyTypeDefaults();
     void unloadViewAtIndex(std::int64_t index);
     void closeGapAndRelayout(std::int64_t index);
     // Fills depthOrder_ with the loaded containers, back to front.

@@ -292,5 +292,24 @@ TEST_F(carousel_layout, TypeDefaultsDecideWrappingAndMultiplierUnlessTheDelegate
     EXPECT_EQ(c.offsetMultiplier(), 3);
 }
 
+// The new type's multiplier is set only after wrapping, item width and visible
+// count are settled: a delegate answering those still sees the previous one.
+TEST_F(carousel_layout, OffsetMultiplierChangesOnlyAfterTheEarlierLayoutQuestions) {
+    class MultiplierWatcher : public RecordingDelegate {
+    public:
+        std::vector<double> seenWhileAskedForSpacing;
+        double valueForOption(Zoetrope& carousel, ZoetropeOption option, double def) override {
+            if (option == ZoetropeOptionSpacing) seenWhileAskedForSpacing.push_back(carousel.offsetMultiplier());
+            return def;
+        }
+    } watcher;
+    Zoetrope& c = makeCarousel(ZoetropeTypeLinear, kItems, kItemWidth);
+    c.setDelegate(&watcher);
+    c.setType(ZoetropeTypeCoverFlow1);
+    ASSERT_FALSE(watcher.seenWhileAskedForSpacing.empty());
+    EXPECT_EQ(watcher.seenWhileAskedForSpacing.front(), 1.0);
+    EXPECT_EQ(c.offsetMultiplier(), 2.0);
+}
+
 }  // namespace
 }  // namespace carousel_test
