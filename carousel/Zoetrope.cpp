@@ -106,6 +106,9 @@ void Zoetrope::setUp() {
         recognizer->setDelegate(this);
         contentView_->addGestureRecognizer(recognizer);
     }
+    // Assistive tools pass touches straight through, so the gestures keep working.
+    setIsAccessibilityElement(true);
+    setAccessibilityTraits(ui::AccessibilityTrait::AllowsDirectInteraction);
     addSubview(contentView_);
 }
 

@@ -32,6 +32,12 @@ constexpr unsigned FlexibleHeight = 1u << 4;
 constexpr unsigned FlexibleBottomMargin = 1u << 5;
 }  // namespace Autoresizing
 
+namespace AccessibilityTrait {
+constexpr unsigned None = 0;
+// Touches reach the view directly instead of through the assistive tool's gestures.
+constexpr unsigned AllowsDirectInteraction = 1u << 0;
+}  // namespace AccessibilityTrait
+
 class View : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<View>;
@@ -68,6 +74,12 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
     std::int64_t tag() const { return tag_; }
+    // Accessibility: whether assistive tools see this view as one element,
+    // and its traits (AccessibilityTrait flags).
+    bool isAccessibilityElement() const { return accessibilityElement_; }
+    void setIsAccessibilityElement(bool e) { accessibilityElement_ = e; }
+    unsigned accessibilityTraits() const { return accessibilityTraits_; }
+    void setAccessibilityTraits(unsigned traits) { accessibilityTraits_ = traits; }
     void setTag(std::int64_t t) { tag_ = t; }
 
     Layer& layer() { return layer_; }
@@ -191,6 +203,8 @@ private:
     std::optional<Color> backgroundColor_;
     unsigned autoresizingMask_ = Autoresizing::None;
     std::int64_t tag_ = 0;
+    unsigned accessibilityTraits_ = 0;
+    bool accessibilityElement_ = false;
     bool hidden_ = false;
     bool clipsToBounds_ = false;
     bool userInteractionEnabled_ = true;

@@ -18,6 +18,18 @@ protected:
     }
 };
 
+TEST_F(carousel_gestures, SetUpAttachesPanTapAndLongPressToTheContentView) {
+    Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 3, kItemWidth);
+    const auto& recognizers = c.contentView()->gestureRecognizers();
+    ASSERT_EQ(recognizers.size(), 3u);
+    EXPECT_TRUE(dynamic_cast<ui::PanGestureRecognizer*>(recognizers[0].get()));
+    EXPECT_TRUE(dynamic_cast<ui::TapGestureRecognizer*>(recognizers[1].get()));
+    EXPECT_TRUE(dynamic_cast<ui::LongPressGestureRecognizer*>(recognizers[2].get()));
+    for (const auto& recognizer : recognizers) EXPECT_EQ(recognizer->delegate(), &c);
+    EXPECT_TRUE(c.isAccessibilityElement());
+    EXPECT_EQ(c.accessibilityTraits(), ui::AccessibilityTrait::AllowsDirectInteraction);
+}
+
 TEST_F(carousel_gestures, TapOnTheCentredItemSelectsItAfterAnInPlaceScroll) {
     Zoetrope& c = makeCarousel(ZoetropeTypeLinear, 10, kItemWidth);
     tap(kCentre);
