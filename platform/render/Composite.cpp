@@ -14,6 +14,8 @@ struct PixelBox {
     bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+// Min and max kept apart, not as ui::boundingRect: near the horizon a corner
+// may be infinite, and origin + width would then be undefined.
 PixelBox coveredBox(const std::array<ui::Point, 4>& quad, const Canvas& target) {
     double x0 = quad[0].x, x1 = x0, y0 = quad[0].y, y1 = y0;
     for (const auto& p : quad) {
