@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Gesture.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Transaction.h"
 #include "platform/ui/Window.h"
 
@@ -268,12 +269,28 @@ void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
+        if (!constraints_.empty()) applyConstraints(*this, constraints_);
     }
     const auto children = subviews_;
     for (const auto& child : children) child->layoutIfNeeded();
 }
 
 Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+    constraints_.push_back(constraint);
+    setNeedsLayout();
+}
+
+void View::addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
+    constraints_.insert(constraints_.end(), constraints.begin(), constraints.end());
+    setNeedsLayout();
+}
+
+void View::removeConstraint(const LayoutConstraint* constraint) {
+    std::erase_if(constraints_, [&](const auto& c) { return c.get() == constraint; });
+    setNeedsLayout();
+}
 
 void View::sizeToFit() {
     const Rect f = frame();

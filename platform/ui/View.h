@@ -19,7 +19,11 @@
 namespace ui {
 
 class GestureRecognizer;
+class LayoutConstraint;
 class Window;
+
+// An intrinsic content size component that the view does not have.
+inline constexpr double ViewNoIntrinsicMetric = -1;
 
 // Which edges and extents of a view follow its superview's size changes.
 namespace Autoresizing {
@@ -120,6 +124,17 @@ public:
     // A plain view keeps its size.
     virtual Size sizeThatFits(Size size) const;
     void sizeToFit();
+    // The size the content wants, component by component; a plain view has
+    // none (ViewNoIntrinsicMetric).
+    virtual Size intrinsicContentSize() const { return {ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}; }
+
+    // Layout constraints held by this view, relating it and its subviews.
+    // At each layout pass (after layoutSubviews) they are solved and the
+    // frames of the subviews they name are set.
+    void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+    void addConstraints(const std::vector<std::shared_ptr<LayoutConstraint>>& constraints);
+    void removeConstraint(const LayoutConstraint* constraint);
+    const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
 
     // Coordinates, through the layer transforms (projective; points that
     // cannot be mapped come back as NaN). A null view means the window
@@ -200,6 +215,7 @@ private:
     View* superview_ = nullptr;
     std::vector<Ptr> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
+    std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::optional<Color> backgroundColor_;
     unsigned autoresizingMask_ = Autoresizing::None;
     std::int64_t tag_ = 0;
