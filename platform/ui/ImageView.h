@@ -27,6 +27,8 @@ public:
     Rect imageRect() const;
     // The image's size in points (zero without one).
     Size sizeThatFits(Size size) const override;
+    // The image's size in points; none without an image.
+    Size intrinsicContentSize() const override;
 
 private:
     Image::Ptr image_;

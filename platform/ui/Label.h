@@ -11,6 +11,10 @@ namespace ui {
 
 enum class TextAlignment { left, center, right };
 
+// Where shrunk text sits: on the baseline the full-size text would have
+// (alignBaselines), centred (alignCenters), or at the top (none).
+enum class BaselineAdjustment { alignBaselines, alignCenters, none };
+
 // The size of a text drawn on one line in a font at a point size.
 using TextMeasurer = std::function<Size(const std::string& text, const std::string& fontName, double fontSize)>;
 // Installs the process's measurer; an empty function restores the default,
@@ -39,7 +43,10 @@ public:
     void setAdjustsFontSizeToFitWidth(bool a) { adjustsFontSize_ = a; }
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double f) { minimumScaleFactor_ = f; }
-    // 0 means as many lines as needed; lines break at '\n'.
+    BaselineAdjustment baselineAdjustment() const { return baselineAdjustment_; }
+    void setBaselineAdjustment(BaselineAdjustment b) { baselineAdjustment_ = b; }
+    // 0 means as many lines as needed. Lines break at '\n'; with more than
+    // one line allowed they also wrap between words at the label's width.
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int n) { numberOfLines_ = n; }
 
@@ -48,7 +55,12 @@ public:
     double displayedFontSize() const;
     // The lines that are drawn (at most numberOfLines when it is not 0).
     std::vector<std::string> displayedLines() const;
+    // The lines wrapped at `width` (no wrapping for one line or a width <= 0).
+    std::vector<std::string> linesForWidth(double width) const;
+    // The size of the lines wrapped at the width of `size` (any width when it is 0).
     Size sizeThatFits(Size size) const override;
+    // The size of the text on its lines at the current width (unwrapped for one line).
+    Size intrinsicContentSize() const override;
 
 private:
     std::string text_;
@@ -59,6 +71,7 @@ private:
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0.0;
     int numberOfLines_ = 1;
+    BaselineAdjustment baselineAdjustment_ = BaselineAdjustment::alignBaselines;
 };
 
 }  // namespace ui

@@ -46,6 +46,11 @@ public:
     bool masksToBounds() const;  // the view's clipsToBounds
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double r) { cornerRadius_ = r; }
+    // A border drawn inside the bounds, over the content, following the corner radius.
+    double borderWidth() const { return borderWidth_; }
+    void setBorderWidth(double w) { borderWidth_ = w; }
+    const Color& borderColor() const { return borderColor_; }
+    void setBorderColor(const Color& c) { borderColor_ = c; }
     double rasterizationScale() const { return rasterizationScale_; }
     void setRasterizationScale(double s) { rasterizationScale_ = s; }
 
@@ -125,6 +130,8 @@ private:
     float opacity_ = 1.0f;
     bool doubleSided_ = true;
     double cornerRadius_ = 0;
+    double borderWidth_ = 0;
+    Color borderColor_ = Color::black();
     double rasterizationScale_ = 1.0;
     Color shadowColor_ = Color::black();
     float shadowOpacity_ = 0.0f;

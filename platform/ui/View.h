@@ -75,6 +75,12 @@ public:
     void setClipsToBounds(bool c) { clipsToBounds_ = c; }
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    // Tint: the view's own when set, else its superview's, else the system's.
+    // Setting or clearing it (nullopt) tells the subtree (tintColorDidChange).
+    Color tintColor() const;
+    const std::optional<Color>& ownTintColor() const { return tintColor_; }
+    void setTintColor(std::optional<Color> c);
+    static Color systemTintColor() { return {0.0, 122.0 / 255, 1.0, 1.0}; }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
     std::int64_t tag() const { return tag_; }
@@ -181,6 +187,8 @@ public:
     virtual void willMoveToSuperview(View* /*newSuperview*/) {}
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
+    // The tint this view inherits or holds changed (also on moving to a new superview).
+    virtual void tintColorDidChange() {}
 
     // View animations. Inside `animations`, changes of frame, centre, bounds,
     // alpha and transform of any view record animations from their current
@@ -207,6 +215,7 @@ private:
     void resizeSubviews(Size oldSize);
     void autoresize(Size oldParentSize, Size newParentSize);
     void notifyMovedToWindow();
+    void notifyTintChanged();
     void recordChange(const char* keyPath, AnimatedValue from, AnimatedValue to);
 
     Layer layer_{*this};
@@ -217,6 +226,7 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::optional<Color> backgroundColor_;
+    std::optional<Color> tintColor_;
     unsigned autoresizingMask_ = Autoresizing::None;
     std::int64_t tag_ = 0;
     unsigned accessibilityTraits_ = 0;

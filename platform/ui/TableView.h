@@ -1,0 +1,151 @@
+// The table: a scroll view of sections of rows. Each section has a header
+// and a footer (a text the table draws, or a view the delegate gives) above
+// and below its rows. Only the cells of rows in view exist; cells leaving
+// the view go to a reuse pool by identifier. The data source and delegate
+// are not owned and must outlive the table (or be unset first).
+#pragma once
+
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <compare>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class TableView;
+
+struct IndexPath {
+    std::int64_t section = 0, row = 0;
+    auto operator<=>(const IndexPath&) const = default;
+};
+
+enum class TableViewStyle { plain, grouped };
+
+// A height the table works out itself (header and footer heights from their texts).
+inline constexpr double TableViewAutomaticDimension = -1;
+
+class TableViewDataSource {
+public:
+    virtual ~TableViewDataSource() = default;
+    virtual std::int64_t numberOfSectionsInTableView(TableView&) { return 1; }
+    virtual std::int64_t numberOfRowsInSection(TableView&, std::int64_t section) = 0;
+    // A cell for the row, typically from dequeueReusableCellWithIdentifier.
+    virtual TableViewCell::Ptr cellForRowAtIndexPath(TableView&, const IndexPath& indexPath) = 0;
+    // Empty: no text.
+    virtual std::string titleForHeaderInSection(TableView&, std::int64_t) { return ""; }
+    virtual std::string titleForFooterInSection(TableView&, std::int64_t) { return ""; }
+};
+
+class TableViewDelegate {
+public:
+    virtual ~TableViewDelegate() = default;
+    // The table's rowHeight when not answered.
+    virtual double heightForRowAtIndexPath(TableView& table, const IndexPath& indexPath);
+    // TableViewAutomaticDimension: from the title (or the custom view's height).
+    virtual double heightForHeaderInSection(TableView&, std::int64_t) { return TableViewAutomaticDimension; }
+    virtual double heightForFooterInSection(TableView&, std::int64_t) { return TableViewAutomaticDimension; }
+    // A view shown instead of the header's or footer's text; null for the text.
+    virtual View::Ptr viewForHeaderInSection(TableView&, std::int64_t) { return nullptr; }
+    virtual View::Ptr viewForFooterInSection(TableView&, std::int64_t) { return nullptr; }
+    virtual TextAlignment alignmentForFooterInSection(TableView&, std::int64_t) { return TextAlignment::left; }
+    // After a tap selected the row (the table does not deselect it by itself).
+    virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+};
+
+class TableView : public ScrollView {
+public:
+    using Ptr = std::shared_ptr<TableView>;
+    explicit TableView(Rect frame = {}, TableViewStyle style = TableViewStyle::grouped);
+    ~TableView() override;
+    static Ptr make(Rect frame = {}, TableViewStyle style = TableViewStyle::grouped) {
+        return std::make_shared<TableView>(frame, style);
+    }
+    const char* className() const override { return "UITableView"; }
+
+    TableViewStyle style() const { return style_; }
+    TableViewDataSource* dataSource() const { return dataSource_; }
+    void setDataSource(TableViewDataSource* d);
+    TableViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(TableViewDelegate* d);
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double h) { rowHeight_ = h; }
+    const Color& separatorColor() const { return separatorColor_; }
+    static Color groupedBackgroundColor() { return {239.0 / 255, 239.0 / 255, 244.0 / 255, 1}; }
+
+    // Asks the data source and delegate afresh: counts, heights, texts and the cells in view.
+    void reloadData();
+    // New cells for these rows (cross-faded when animated); counts unchanged.
+    void reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, bool animated);
+    // The data source already has (or no longer has) these rows; the rows
+    // after them move to their new places, the new rows fade in and the
+    // removed ones fade out (at once when not animated). Index paths of
+    // removals are the old ones, of insertions the new ones.
+    void insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, bool animated);
+    void deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, bool animated);
+
+    std::int64_t numberOfSections() const;
+    std::int64_t numberOfRowsInSection(std::int64_t section) const;
+
+    // Geometry in the table's content coordinates (what the bounds scroll over).
+    Rect rectForRowAtIndexPath(const IndexPath& indexPath) const;
+    Rect rectForHeaderInSection(std::int64_t section) const;
+    Rect rectForFooterInSection(std::int64_t section) const;
+    std::optional<IndexPath> indexPathForRowAtPoint(Point pointInContent) const;
+
+    // The cell shown for a row in view, or null.
+    TableViewCell* cellForRowAtIndexPath(const IndexPath& indexPath);
+    std::optional<IndexPath> indexPathForCell(const TableViewCell* cell) const;
+    std::vector<IndexPath> indexPathsForVisibleRows();
+    // The header or footer shown for a section (a custom view or the text's label), or null.
+    View* headerViewForSection(std::int64_t section) const;
+    View* footerViewForSection(std::int64_t section) const;
+    // A pooled cell with this identifier, or null.
+    TableViewCell::Ptr dequeueReusableCellWithIdentifier(const std::string& identifier);
+
+    // Programmatic selection does not call the delegate.
+    void selectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
+    std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
+
+    // Editing mode: the cells are told, for the editing controls to come.
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated);
+
+    void layoutSubviews() override;
+
+protected:
+    void didScroll() override { setNeedsLayout(); }
+
+private:
+    struct Section;
+    void ensureGeometry() const;
+    void computeGeometry() const;
+    void placeSectionViews();
+    void placeCells(bool animated);
+    TableViewCell::Ptr makeCell(const IndexPath& indexPath);
+    void recycle(const TableViewCell::Ptr& cell);
+    void tapped();
+    void applyRowChanges(const std::vector<IndexPath>& removed, const std::vector<IndexPath>& inserted, bool animated);
+
+    TableViewStyle style_;
+    TableViewDataSource* dataSource_ = nullptr;
+    TableViewDelegate* delegate_ = nullptr;
+    double rowHeight_ = 44;
+    Color separatorColor_{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
+    mutable std::vector<Section> sections_;
+    mutable bool geometryValid_ = false;
+    std::map<IndexPath, TableViewCell::Ptr> visible_;
+    std::map<std::string, std::vector<TableViewCell::Ptr>> pool_;
+    std::vector<View::Ptr> sectionViews_;  // headers, footers and separators
+    std::optional<IndexPath> selected_;
+    std::shared_ptr<TapGestureRecognizer> tap_;
+    bool editing_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,82 @@
+// A row of a table: a content view holding the title label, a detail label
+// and an image view, an accessory at the right (a custom view or a standard
+// mark), and the highlight shown while selected.
+#pragma once
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+
+#include <string>
+
+namespace ui {
+
+enum class TableViewCellStyle { defaultStyle, value1, value2, subtitle };
+enum class TableViewCellSelectionStyle { none, blue, gray, defaultStyle };
+enum class TableViewCellAccessoryType { none, disclosureIndicator, detailDisclosureButton, checkmark };
+// What the editing mode offers on a row (the control at its left).
+enum class TableViewCellEditingStyle { none, remove, insert };
+
+class TableViewCell : public View {
+public:
+    using Ptr = std::shared_ptr<TableViewCell>;
+    TableViewCell(TableViewCellStyle style, std::string reuseIdentifier);
+    static Ptr make(TableViewCellStyle style = TableViewCellStyle::defaultStyle, std::string reuseIdentifier = "");
+    const char* className() const override { return "UITableViewCell"; }
+
+    TableViewCellStyle style() const { return style_; }
+    const std::string& reuseIdentifier() const { return reuseIdentifier_; }
+    // Called when the table takes the cell from its reuse pool.
+    virtual void prepareForReuse();
+
+    View& contentView() { return *contentView_; }
+    const View& contentView() const { return *contentView_; }
+    Label& textLabel() { return *textLabel_; }
+    const Label& textLabel() const { return *textLabel_; }
+    // Value at the right (value1), or beneath the title (subtitle).
+    Label& detailTextLabel() { return *detailTextLabel_; }
+    const Label& detailTextLabel() const { return *detailTextLabel_; }
+    ImageView& imageView() { return *imageView_; }
+    const ImageView& imageView() const { return *imageView_; }
+
+    // A custom accessory view takes the place of the accessory type's mark.
+    const View::Ptr& accessoryView() const { return accessoryView_; }
+    void setAccessoryView(View::Ptr view);
+    TableViewCellAccessoryType accessoryType() const { return accessoryType_; }
+    void setAccessoryType(TableViewCellAccessoryType type);
+    // The view shown at the right now (custom or standard), or null.
+    View* shownAccessory() const;
+
+    TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(TableViewCellSelectionStyle s) { selectionStyle_ = s; }
+    bool isSelected() const { return selected_; }
+    // Deselecting animated fades the highlight out.
+    void setSelected(bool selected, bool animated = false);
+    const View& selectedBackgroundView() const { return *selectedBackground_; }
+
+    // The editing mode's control, kept for the table to set.
+    TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
+    void setEditingStyle(TableViewCellEditingStyle s) { editingStyle_ = s; }
+    bool isEditing() const { return editing_; }
+    void setEditing(bool e) { editing_ = e; setNeedsLayout(); }
+
+    // Left margin of the content (the separator starts there too).
+    static constexpr double margin = 15.0;
+    void layoutSubviews() override;
+    void tintColorDidChange() override;
+
+private:
+    TableViewCellStyle style_;
+    std::string reuseIdentifier_;
+    View::Ptr selectedBackground_, contentView_;
+    Label::Ptr textLabel_, detailTextLabel_;
+    ImageView::Ptr imageView_;
+    View::Ptr accessoryView_, standardAccessory_;
+    TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
+    TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
+    TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::none;
+    bool selected_ = false;
+    bool editing_ = false;
+};
+
+}  // namespace ui
