@@ -13,6 +13,8 @@ struct DeviceFacts {
     std::optional<InterfaceIdiom> idiom = InterfaceIdiom::Phone;  // nothing: cannot report one
     std::string systemVersion = "9.3";
     double coreFoundationVersion = 1240.1;
+    bool canSendMail = true;        // a mail account is set up
+    bool hasTwitterAccount = true;  // the short-post service has an account
 };
 
 DeviceFacts& deviceFacts();
