@@ -1,7 +1,5 @@
 #include "device/Command.h"
 
-#include "tools/orrery-defaults/TypedValue.h"
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -13,111 +11,6 @@
 
 namespace device {
 namespace {
-
-// Longest span one `advance` or `drag` may cover: each 1/60 s is one step.
-constexpr double kMaxSeconds = 3600;
-
-struct Word {
-    std::string_view text;
-    std::size_t offset;  // where it starts in the line
-};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view withoutComment(std::string_view line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || isBlank(line[i - 1]))) return line.substr(0, i);
-    }
-    return line;
-}
-
-std::vector<Word> splitWords(std::string_view line) {
-    std::vector<Word> words;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isBlank(line[i])) ++i;
-        std::size_t start = i;
-        while (i < line.size() && !isBlank(line[i])) ++i;
-        if (i > start) words.push_back({line.substr(start, i - start), start});
-    }
-    return words;
-}
-
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// Thrown inside the parser only; parseCommandLine turns it into the error text.
-struct BadLine {
-    std::string message;
-};
-
-class Arguments {
-public:
-    Arguments(std::string_view line, std::vector<Word> words) : line_(line), words_(std::move(words)) {}
-
-    const std::string_view name() const { return words_[0].text; }
-    std::size_t count() const { return words_.size() - 1; }
-    std::string_view word(std::size_t i) const { return words_[i + 1].text; }
-
-    void expectCount(std::size_t n, const char* usage) const {
-        if (count() != n) throw BadLine{"usage: " + std::string(usage)};
-    }
-    void expectCountBetween(std::size_t lo, std::size_t hi, const char* usage) const {
-        if (count() < lo || count() > hi) throw BadLine{"usage: " + std::string(usage)};
-    }
-
-    std::int64_t integer(std::size_t i, const char* what) const {
-        std::string_view w = word(i);
-        std::int64_t value = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-        if (ec != std::errc() || end != w.data() + w.size()) throw BadLine{std::string(what) + " must be an integer, not " + quoted(w)};
-        return value;
-    }
-
-    double number(std::size_t i, const char* what) const {
-        std::string_view w = word(i);
-        double value = 0;
-        auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), value);
-        if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(value))
-            throw BadLine{std::string(what) + " must be a number, not " + quoted(w)};
-        return value;
-    }
-
-    double seconds(std::size_t i) const {
-        double s = number(i, "SECONDS");
-        if (s < 0 || s > kMaxSeconds) throw BadLine{"SECONDS must lie between 0 and " + std::to_string(int(kMaxSeconds))};
-        return s;
-    }
-
-    // The rest of the line from argument i on, inner blanks kept.
-    std::string restFrom(std::size_t i) const {
-        if (i >= count()) return "";
-        std::string_view rest = line_.substr(words_[i + 1].offset);
-        while (!rest.empty() && isBlank(rest.back())) rest.remove_suffix(1);
-        return std::string(rest);
-    }
-
-private:
-    std::string_view line_;
-    std::vector<Word> words_;
-};
-
-std::string writeUsage() { return std::string("write KEY ") + tools::kTypedValueForms; }
-
-// The settings tool's typed values; a text is the rest of the line, blanks included.
-foundation::PlistValue writeValue(const Arguments& a) {
-    if (a.count() < 2) throw BadLine{"usage: " + writeUsage()};
-    const std::string type(a.word(1));
-    std::vector<std::string> words;
-    if (type == "-string") {
-        words.push_back(a.restFrom(2));
-    } else {
-        for (std::size_t i = 2; i < a.count(); ++i) words.emplace_back(a.word(i));
-    }
-    std::string problem;
-    auto value = tools::parseTypedValue(type, words, problem);
-    if (!value) throw BadLine{"write " + std::string(a.word(0)) + ": " + problem};
-    return *value;
-}
 
 bool isVersionText(std::string_view v) {
     bool expectDigit = true;
@@ -172,18 +65,13 @@ command::Badge badgeCommand(const Arguments& a) {
     return badge;
 }
 
-using Parser = std::function<Command(const Arguments&)>;
-
 template <class C>
-Parser noArguments(const char* usage) {
-    return [usage](const Arguments& a) -> Command {
-        a.expectCount(0, usage);
-        return C{};
-    };
+auto noArguments(const char* usage) {
+    return device::noArguments<Command, C>(usage);
 }
 
-const std::map<std::string_view, Parser>& parsers() {
-    static const std::map<std::string_view, Parser> table = {
+const LineParsers<Command>& parsers() {
+    static const LineParsers<Command> table = {
         {"boot", noArguments<command::Boot>("boot")},
         {"respring", noArguments<command::Respring>("respring")},
         {"layout", noArguments<command::Layout>("layout")},
@@ -277,18 +165,7 @@ const std::map<std::string_view, Parser>& parsers() {
 
 }  // namespace
 
-ParsedLine parseCommandLine(std::string_view line) {
-    line = withoutComment(line);
-    auto words = splitWords(line);
-    if (words.empty()) return {};
-    auto it = parsers().find(words[0].text);
-    if (it == parsers().end()) return {std::nullopt, "unknown command " + quoted(words[0].text)};
-    try {
-        return {it->second(Arguments(line, std::move(words))), ""};
-    } catch (const BadLine& bad) {
-        return {std::nullopt, bad.message};
-    }
-}
+ParsedLine parseCommandLine(std::string_view line) { return parseScenarioLine(line, parsers()); }
 
 const char* commandName(const Command& c) {
     // In the order of the Command alternatives.

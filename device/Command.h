@@ -3,6 +3,7 @@
 // facts to itself) and the home-screen process (which executes the rest).
 #pragma once
 
+#include "device/ScenarioLine.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <cstdint>
@@ -53,13 +54,8 @@ using Command = std::variant<command::Boot, command::Respring, command::Layout, 
                              command::Alert, command::MemoryWarning, command::DeviceModel, command::DeviceIdiom,
                              command::DeviceVersion, command::Dump, command::Snapshot, command::WaitFor>;
 
-struct ParsedLine {
-    std::optional<Command> command;  // nothing for a blank or comment line
-    std::string error;               // set when the line is not a valid command
-    bool ok() const { return error.empty(); }
-};
+using ParsedLine = ScenarioLine<Command>;
 
-// Words are separated by blanks; "#" at the start of a word begins a comment.
 // The free texts (a -string value, a device model, an alert button title) are
 // the rest of the line, inner blanks kept.
 ParsedLine parseCommandLine(std::string_view line);

@@ -11,9 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
-#include <sstream>
 #include <thread>
 #include <utility>
 
@@ -145,7 +143,7 @@ struct CommandExecutor {
         if (!session.isBooted()) return Outcome::failure(problem);
         for (auto group : {contract::ChangeGroup::Carousel, contract::ChangeGroup::Label, contract::ChangeGroup::Apps,
                            contract::ChangeGroup::Badge, contract::ChangeGroup::Color, contract::ChangeGroup::Dock})
-            session.watchNotification(std::string(contract::notificationName(group)));
+            session.waits_.watch(std::string(contract::notificationName(group)));
         return Outcome::done();
     }
     Outcome operator()(const command::Respring&) const {
@@ -211,44 +209,18 @@ struct CommandExecutor {
                       {runtime::Value(std::get<springboard::Application::Ptr>(found))});
         return Outcome::done();
     }
-    Outcome operator()(const command::Write& c) const {
-        if (!contract::updateSettings({{c.key, c.value}})) return Outcome::failure("cannot write the settings file");
-        return Outcome::done();
-    }
-    Outcome operator()(const command::Delete& c) const {
-        auto settings = contract::readSettings();
-        if (!settings || !settings->erase(c.key)) return Outcome::done();
-        if (!contract::replaceSettings(*settings)) return Outcome::failure("cannot write the settings file");
-        return Outcome::done();
-    }
+    Outcome operator()(const command::Write& c) const { return writeSetting(c.key, c.value); }
+    Outcome operator()(const command::Delete& c) const { return deleteSetting(c.key); }
     Outcome operator()(const command::RemoveSettings&) const {
-        return removeIfPresent(contract::settingsFilePath());
+        return removeDeviceFileIfPresent(contract::settingsFilePath());
     }
-    Outcome operator()(const command::RemoveMarker&) const { return removeIfPresent(kFirstRunMarkerPath); }
-    Outcome operator()(const command::Post& c) const {
-        foundation::systemNotificationCenter().post(c.name);
-        foundation::drainSystemNotifications();
-        return Outcome::done();
-    }
+    Outcome operator()(const command::RemoveMarker&) const { return removeDeviceFileIfPresent(kFirstRunMarkerPath); }
+    Outcome operator()(const command::Post& c) const { return postSystemNotification(c.name); }
     Outcome operator()(const command::Advance& c) const {
         advanceClock(c.seconds, session.homeScreen());
         return Outcome::done();
     }
-    Outcome operator()(const command::Alert& c) const {
-        auto visible = ui::AlertView::visibleAlerts();
-        if (visible.empty()) return Outcome::badArgument("no alert is showing");
-        auto& alert = *visible.back();
-        std::string titles;
-        for (std::int64_t i = 0; i < alert.numberOfButtons(); ++i) {
-            if (alert.buttonTitleAtIndex(i) == c.buttonTitle) {
-                alert.dismissWithButtonIndex(i);
-                return Outcome::done();
-            }
-            titles += (i ? ", \"" : "\"") + alert.buttonTitleAtIndex(i) + "\"";
-        }
-        return Outcome::badArgument("the alert \"" + alert.title() + "\" has no button \"" + c.buttonTitle +
-                                    "\" (its buttons: " + titles + ")");
-    }
+    Outcome operator()(const command::Alert& c) const { return answerAlert(c.buttonTitle); }
     Outcome operator()(const command::MemoryWarning&) const {
         board().memoryWarning();
         return Outcome::done();
@@ -283,51 +255,10 @@ struct CommandExecutor {
         return Outcome::done();
     }
 
-    // Real time, not the device clock: the notification comes from another
-    // process, so only the wall clock bounds the wait.
-    Outcome operator()(const command::WaitFor& c) const {
-        session.watchNotification(c.name);
-        std::int64_t& unclaimed = session.unclaimedDeliveries_[c.name];
-        using Clock = std::chrono::steady_clock;
-        const auto deadline = Clock::now() + std::chrono::duration<double>(c.seconds);
-        while (unclaimed == 0) {
-            double left = std::chrono::duration<double>(deadline - Clock::now()).count();
-            if (left <= 0) {
-                std::string why = foundation::systemCenterUsesBus()
-                                      ? ""
-                                      : " (no session bus is reachable, so only this process's own posts arrive)";
-                return Outcome::failure("no \"" + c.name + "\" notification arrived within " +
-                                        formatSeconds(c.seconds) + " seconds" + why);
-            }
-            foundation::RunLoop::main().runOnce(std::min(left, 0.05));
-        }
-        --unclaimed;
-        return Outcome::done();
-    }
-
-    static std::string formatSeconds(double seconds) {
-        std::ostringstream text;
-        text << seconds;
-        return text.str();
-    }
-
-    static Outcome removeIfPresent(const std::string& devicePath) {
-        if (foundation::deviceFileExists(devicePath) && !foundation::removeDeviceFile(devicePath))
-            return Outcome::failure("cannot remove " + devicePath);
-        return Outcome::done();
-    }
+    Outcome operator()(const command::WaitFor& c) const { return session.waits_.waitFor(c.name, c.seconds); }
 };
 
-DeviceSession::~DeviceSession() {
-    for (auto token : watchTokens_) foundation::systemNotificationCenter().removeObserver(token);
-}
-
-void DeviceSession::watchNotification(const std::string& name) {
-    if (unclaimedDeliveries_.contains(name)) return;
-    unclaimedDeliveries_[name] = 0;
-    watchTokens_.push_back(foundation::systemNotificationCenter().addObserver(
-        name, [this](const std::string& delivered) { ++unclaimedDeliveries_[delivered]; }));
-}
+DeviceSession::~DeviceSession() = default;
 
 Outcome DeviceSession::execute(const Command& command, std::ostream& out) {
     if (needsHomeScreen(command) && !isBooted())

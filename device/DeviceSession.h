@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/Command.h"
+#include "device/DeviceActions.h"
 #include "device/HomeScreen.h"
 #include "platform/foundation/DeviceFacts.h"
 #include "platform/foundation/Json.h"
@@ -20,17 +21,6 @@
 namespace device {
 
 inline constexpr const char* kFirstRunMarkerPath = "/var/mobile/Library/OrreryFirstRun";
-
-struct Outcome {
-    enum class Kind { Done, BadArgument, Failure };
-    Kind kind = Kind::Done;
-    std::string message;
-
-    static Outcome done() { return {}; }
-    static Outcome badArgument(std::string m) { return {Kind::BadArgument, std::move(m)}; }
-    static Outcome failure(std::string m) { return {Kind::Failure, std::move(m)}; }
-    bool ok() const { return kind == Kind::Done; }
-};
 
 // Applies a `device model|idiom|version` command to a set of facts; false for
 // any other command. A version also sets the Core Foundation version number
@@ -73,16 +63,12 @@ public:
 
 private:
     friend struct CommandExecutor;
-    // Counts the system-wide deliveries of a name from now on (once per name).
-    void watchNotification(const std::string& name);
 
     std::optional<std::string> dockLibraryPath_;
     std::unique_ptr<HomeScreen> homeScreen_;
-    // `wait-for`: deliveries by name not yet claimed by a wait. The six change
-    // notifications are counted from boot on, so a post that arrives before
-    // its wait-for line still counts.
-    std::map<std::string, std::int64_t> unclaimedDeliveries_;
-    std::vector<foundation::NotificationCenter::Token> watchTokens_;
+    // `wait-for`: the six change notifications are counted from boot on, so
+    // a post that arrives before its wait-for line still counts.
+    NotificationWaits waits_;
 };
 
 }  // namespace device

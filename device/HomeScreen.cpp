@@ -1,6 +1,6 @@
 #include "device/HomeScreen.h"
 
-#include "device/StockApps.h"
+#include "device/apps/StockApps.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace device {

@@ -50,7 +50,7 @@ std::vector<std::shared_ptr<IconView>> Application::liveIconViews() {
     return live;
 }
 
-ApplicationController::ApplicationController(std::vector<InstalledApp> apps) {
+ApplicationController::ApplicationController(std::vector<device::InstalledApp> apps) {
     for (auto& info : apps) apps_.push_back(std::make_shared<Application>(std::move(info)));
 }
 
@@ -64,7 +64,7 @@ void ApplicationController::removeApplication(const Application::Ptr& app) {
     auto it = std::find(apps_.begin(), apps_.end(), app);
     if (it == apps_.end()) return;
     apps_.erase(it);
-    removeAppBundle(app->info());
+    device::removeAppBundle(app->info());
     for (const auto& view : app->liveIconViews()) view->removeFromSuperview();
     if (onRemoved_) onRemoved_(app);
 }

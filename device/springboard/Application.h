@@ -1,7 +1,7 @@
 // Applications and the application controller of the home screen.
 #pragma once
 
-#include "device/springboard/AppDirectory.h"
+#include "device/apps/AppDirectory.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 
@@ -20,10 +20,10 @@ class IconView;
 class Application : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<Application>;
-    explicit Application(InstalledApp info) : info_(std::move(info)) {}
+    explicit Application(device::InstalledApp info) : info_(std::move(info)) {}
     const char* className() const override { return "SBApplication"; }
 
-    const InstalledApp& info() const { return info_; }
+    const device::InstalledApp& info() const { return info_; }
     const std::string& bundleIdentifier() const { return info_.bundleIdentifier; }
     const std::string& displayName() const { return info_.displayName; }
     bool isHidden() const { return info_.hidden; }
@@ -53,7 +53,7 @@ public:
     std::vector<std::shared_ptr<IconView>> liveIconViews();
 
 private:
-    InstalledApp info_;
+    device::InstalledApp info_;
     runtime::Value badge_;
     ui::Image::Ptr iconImage_, smallIconImage_;
     std::atomic<bool> running_{false};
@@ -64,7 +64,7 @@ private:
 class ApplicationController : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<ApplicationController>;
-    explicit ApplicationController(std::vector<InstalledApp> apps);
+    explicit ApplicationController(std::vector<device::InstalledApp> apps);
     const char* className() const override { return "SBApplicationController"; }
 
     // In the directory's order, hidden applications included.

@@ -1,6 +1,6 @@
 #include "device/springboard/SpringBoard.h"
 
-#include "device/springboard/AppDirectory.h"
+#include "device/apps/AppDirectory.h"
 #include "device/springboard/IconView.h"
 #include "platform/foundation/DeviceFacts.h"
 #include "platform/foundation/Notifications.h"
@@ -58,7 +58,7 @@ void SpringBoard::registerHostClasses() {
 }
 
 void SpringBoard::loadApplications() {
-    controller_ = std::make_shared<ApplicationController>(readInstalledApps());
+    controller_ = std::make_shared<ApplicationController>(device::readInstalledApps());
     controller_->setRemovalListener([this](const Application::Ptr& app) { forgetApplication(app); });
     model_ = std::make_shared<IconModel>(*controller_);
     iconController_ = std::make_shared<IconController>(model_, [this](const Application::Ptr& app) { launch(app); });

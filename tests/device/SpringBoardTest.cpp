@@ -1,7 +1,7 @@
 // The simulated home screen's classes, driven through the runtime the way the
 // dock library reaches them.
-#include "device/StockApps.h"
-#include "device/springboard/AppDirectory.h"
+#include "device/apps/AppDirectory.h"
+#include "device/apps/StockApps.h"
 #include "device/springboard/SpringBoard.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
@@ -120,9 +120,9 @@ TEST_F(DeviceSpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
         ASSERT_TRUE(info.has_value()) << bundle;
         EXPECT_EQ(*info->at("CFBundleIdentifier").string(), stock.bundleIdentifier);
         EXPECT_EQ(*info->at("CFBundleDisplayName").string(), stock.displayName);
-        EXPECT_EQ(info->count(kAppTagsKey) == 1, stock.hidden) << bundle;
+        EXPECT_EQ(info->count(device::kAppTagsKey) == 1, stock.hidden) << bundle;
 
-        for (auto [file, pixels] : {std::pair{kIconFileName, 120}, std::pair{kSmallIconFileName, 58}}) {
+        for (auto [file, pixels] : {std::pair{device::kIconFileName, 120}, std::pair{device::kSmallIconFileName, 58}}) {
             auto image = ui::Image::fromPngFile(*foundation::hostPath(bundle + "/" + file));
             ASSERT_TRUE(image) << bundle << "/" << file;
             EXPECT_EQ(image->pixelWidth(), pixels);
@@ -134,7 +134,7 @@ TEST_F(DeviceSpringBoardTest, NewDeviceGetsTheStockApplicationsAsBundles) {
 }
 
 TEST_F(DeviceSpringBoardTest, AnExistingApplicationsFolderIsLeftAsItIs) {
-    ASSERT_TRUE(removeAppBundle(app("com.apple.weather")->info()));
+    ASSERT_TRUE(device::removeAppBundle(app("com.apple.weather")->info()));
     std::string problem;
     EXPECT_TRUE(device::installStockAppsIfMissing(problem));
     EXPECT_FALSE(foundation::deviceFileExists("/Applications/Weather.app/Info.plist"));

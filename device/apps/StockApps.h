@@ -26,6 +26,19 @@ const std::vector<StockApp>& stockApps();
 // be written; `problem` then says which.
 bool installStockAppsIfMissing(std::string& problem);
 
+// Writes the app's bundle (Info.plist and icon PNGs) under "/Applications",
+// replacing one of the same identifier. False when a file could not be
+// written or removed; `problem` then says which.
+bool installApp(const StockApp& app, std::string& problem);
+
+// An application installed later (not a stock one): its folder named after
+// its identifier, its glyph the name's first letter, colours picked by the
+// identifier. The identifier must be a valid bundle identifier.
+StockApp appToInstall(const std::string& bundleIdentifier, const std::string& displayName);
+// Letters, digits, ".", "-" and "_", not starting with "."; nothing else
+// may name a bundle folder.
+bool isValidBundleIdentifier(const std::string& text);
+
 // Draws the app's icon as a PNG of `pixels` x `pixels` at the host path.
 bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile);
 

@@ -1,12 +1,15 @@
-#include "device/StockApps.h"
+#include "device/apps/StockApps.h"
 
-#include "device/springboard/AppDirectory.h"
+#include "device/apps/AppDirectory.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/PropertyList.h"
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <memory>
 
@@ -81,11 +84,11 @@ bool writeInfoPlist(const StockApp& app, const std::string& bundlePath) {
         {"CFBundleIdentifier", app.bundleIdentifier},
         {"CFBundleDisplayName", app.displayName},
         {"CFBundleName", app.folderName},
-        {"CFBundleIconFiles", foundation::PlistArray{springboard::kIconFileName, springboard::kSmallIconFileName}},
+        {"CFBundleIconFiles", foundation::PlistArray{kIconFileName, kSmallIconFileName}},
     };
-    if (app.hidden) info[springboard::kAppTagsKey] = foundation::PlistArray{springboard::kHiddenTag};
+    if (app.hidden) info[kAppTagsKey] = foundation::PlistArray{kHiddenTag};
     auto xml = foundation::toXmlPlist(info);
-    return xml && foundation::replaceDeviceFile(bundlePath + "/" + springboard::kInfoPlistName, *xml);
+    return xml && foundation::replaceDeviceFile(bundlePath + "/" + kInfoPlistName, *xml);
 }
 
 }  // namespace
@@ -107,22 +110,49 @@ bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile) 
     return cairo_surface_write_to_png(surface.get(), hostFile.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-bool installStockAppsIfMissing(std::string& problem) {
-    if (springboard::applicationsFolderExists()) return true;
-    for (const auto& app : stockApps()) {
-        std::string bundlePath = std::string(springboard::kApplicationsFolder) + "/" + app.folderName + ".app";
-        if (!writeInfoPlist(app, bundlePath)) {
-            problem = "cannot write " + bundlePath + "/" + springboard::kInfoPlistName;
-            return false;
-        }
-        auto bundleFolder = foundation::hostPath(bundlePath);
-        if (!bundleFolder || !writeIconPng(app, 120, (*bundleFolder / springboard::kIconFileName).string()) ||
-            !writeIconPng(app, 58, (*bundleFolder / springboard::kSmallIconFileName).string())) {
-            problem = "cannot write the icons of " + bundlePath;
-            return false;
-        }
+bool installApp(const StockApp& app, std::string& problem) {
+    if (auto installed = findInstalledApp(app.bundleIdentifier); installed && !removeAppBundle(*installed)) {
+        problem = "cannot remove " + installed->bundlePath;
+        return false;
+    }
+    std::string bundlePath = std::string(kApplicationsFolder) + "/" + app.folderName + ".app";
+    if (!writeInfoPlist(app, bundlePath)) {
+        problem = "cannot write " + bundlePath + "/" + kInfoPlistName;
+        return false;
+    }
+    auto bundleFolder = foundation::hostPath(bundlePath);
+    if (!bundleFolder || !writeIconPng(app, 120, (*bundleFolder / kIconFileName).string()) ||
+        !writeIconPng(app, 58, (*bundleFolder / kSmallIconFileName).string())) {
+        problem = "cannot write the icons of " + bundlePath;
+        return false;
     }
     return true;
+}
+
+bool installStockAppsIfMissing(std::string& problem) {
+    if (applicationsFolderExists()) return true;
+    for (const auto& app : stockApps()) {
+        if (!installApp(app, problem)) return false;
+    }
+    return true;
+}
+
+bool isValidBundleIdentifier(const std::string& text) {
+    auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == '_';
+    };
+    return !text.empty() && text.front() != '.' && std::all_of(text.begin(), text.end(), allowed);
+}
+
+StockApp appToInstall(const std::string& bundleIdentifier, const std::string& displayName) {
+    const auto& palette = stockApps();
+    const StockApp& colours = palette[std::hash<std::string>{}(bundleIdentifier) % palette.size()];
+    std::size_t firstLength = 1;
+    while (firstLength < displayName.size() && (displayName[firstLength] & 0xC0) == 0x80) ++firstLength;
+    std::string glyph = displayName.empty() ? "?" : displayName.substr(0, firstLength);
+    if (glyph.size() == 1) glyph[0] = char(std::toupper(static_cast<unsigned char>(glyph[0])));
+    return {bundleIdentifier, displayName, bundleIdentifier, glyph, colours.top, colours.bottom};
 }
 
 }  // namespace device

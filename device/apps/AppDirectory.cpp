@@ -1,4 +1,4 @@
-#include "device/springboard/AppDirectory.h"
+#include "device/apps/AppDirectory.h"
 
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/PropertyList.h"
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace springboard {
+namespace device {
 namespace {
 
 const std::string* stringFor(const foundation::PlistDict& info, const char* key) {
@@ -59,6 +59,13 @@ std::vector<InstalledApp> readInstalledApps() {
     return apps;
 }
 
+std::optional<InstalledApp> findInstalledApp(const std::string& bundleIdentifier) {
+    for (auto& app : readInstalledApps()) {
+        if (app.bundleIdentifier == bundleIdentifier) return std::move(app);
+    }
+    return std::nullopt;
+}
+
 bool removeAppBundle(const InstalledApp& app) {
     auto bundle = foundation::hostPath(app.bundlePath);
     if (!bundle) return false;
@@ -67,4 +74,4 @@ bool removeAppBundle(const InstalledApp& app) {
     return !error;
 }
 
-}  // namespace springboard
+}  // namespace device

@@ -1,13 +1,15 @@
 // The installed-applications directory of the device: one bundle folder per
 // application under "/Applications", each with its "Info.plist" and icon PNGs.
-// The home screen reads it at boot and removes a bundle on uninstall.
+// The one reader of those folders for every application of the device: the
+// home screen reads it at boot and removes a bundle on uninstall; the Settings
+// application reads it afresh whenever a page asks.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace springboard {
+namespace device {
 
 inline constexpr const char* kApplicationsFolder = "/Applications";
 inline constexpr const char* kInfoPlistName = "Info.plist";
@@ -32,7 +34,9 @@ bool applicationsFolderExists();
 // Every bundle with a readable Info.plist naming a CFBundleIdentifier, in
 // folder-name order; other folders are skipped.
 std::vector<InstalledApp> readInstalledApps();
+// The installed bundle naming `bundleIdentifier`, if any.
+std::optional<InstalledApp> findInstalledApp(const std::string& bundleIdentifier);
 // Deletes the bundle folder and everything in it; false when it could not.
 bool removeAppBundle(const InstalledApp& app);
 
-}  // namespace springboard
+}  // namespace device
