@@ -42,10 +42,25 @@ void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
     cairo_surface_destroy(surface);
 }
 
+bool hasBorder(const ui::View& view) {
+    return view.layer().borderWidth() > 0 && view.layer().borderColor().a > 0;
+}
+
+// Inside the bounds: the stroke's outer edge follows the outline.
+void paintBorder(cairo_t* cr, const ui::Layer& layer, const ui::Rect& bounds) {
+    const double w = std::min({layer.borderWidth(), bounds.width() / 2, bounds.height() / 2});
+    const ui::Color& c = layer.borderColor();
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    cairo_set_line_width(cr, w);
+    boundsPath(cr, bounds.insetBy(w / 2, w / 2), std::max(0.0, layer.cornerRadius() - w / 2));
+    cairo_stroke(cr);
+}
+
 }  // namespace
 
 bool hasContent(const ui::View& view) {
-    return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view);
+    return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view) ||
+           hasBorder(view);
 }
 
 ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
@@ -53,6 +68,10 @@ ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
     key.bounds = bounds;
     key.background = view.backgroundColor();
     key.cornerRadius = view.layer().cornerRadius();
+    if (hasBorder(view)) {
+        key.borderWidth = view.layer().borderWidth();
+        key.borderColor = view.layer().borderColor();
+    }
     key.contents = view.layer().contents();
     if (auto* iv = imageViewWithImage(view)) {
         key.image = iv->image();
@@ -67,6 +86,7 @@ ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
         key.numberOfLines = label->numberOfLines();
         key.adjustsFontSize = label->adjustsFontSizeToFitWidth();
         key.textColor = label->textColor();
+        key.baselineAdjustment = int(label->baselineAdjustment());
     }
     return key;
 }
@@ -102,6 +122,7 @@ void paintContent(cairo_t* cr, const ui::View& view, const ui::Rect& bounds) {
         cairo_restore(cr);
     }
     if (auto* label = labelWithText(view)) drawLabelText(cr, *label);
+    if (hasBorder(view)) paintBorder(cr, view.layer(), bounds);
 }
 
 }  // namespace render

@@ -1,6 +1,6 @@
 // A layer's own content, drawn with cairo in the layer's bounds coordinates:
 // background colour (with rounded corners), the layer's contents image, an
-// image view's image under its content mode, a label's text.
+// image view's image under its content mode, a label's text, the border.
 #pragma once
 
 #include "platform/ui/View.h"
@@ -18,11 +18,13 @@ struct ContentKey {
     ui::Rect bounds;
     std::optional<ui::Color> background;
     double cornerRadius = 0;
+    double borderWidth = 0;
+    ui::Color borderColor;
     std::shared_ptr<const ui::Image> contents, image;
     int contentMode = 0;
     std::string text, fontName;
     double fontSize = 0, minimumScaleFactor = 0;
-    int alignment = 0, numberOfLines = 0;
+    int alignment = 0, numberOfLines = 0, baselineAdjustment = 0;
     bool adjustsFontSize = false;
     ui::Color textColor;
     bool operator==(const ContentKey&) const = default;

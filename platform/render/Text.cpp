@@ -93,6 +93,28 @@ PangoAlignment pangoAlignment(ui::TextAlignment a) {
     return PANGO_ALIGN_LEFT;
 }
 
+double baselineOf(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
+
+// Where the first line's top goes: the block centred, or, for shrunk text
+// keeping its baseline, on the baseline the full-size text would have.
+double textTop(const ui::Label& label, PangoLayout* first, double blockHeight) {
+    const ui::Rect bounds = label.bounds();
+    const double centred = bounds.minY() + (bounds.height() - blockHeight) / 2;
+    const bool shrunk = label.displayedFontSize() < label.fontSize();
+    switch (label.baselineAdjustment()) {
+        case ui::BaselineAdjustment::none: return bounds.minY();
+        case ui::BaselineAdjustment::alignCenters: return centred;
+        case ui::BaselineAdjustment::alignBaselines: break;
+    }
+    if (!shrunk) return centred;
+    double fullHeight = 0;
+    for (const auto& line : label.displayedLines())
+        fullHeight += logicalSize(lineLayout(line, label.fontName(), label.fontSize()).get()).height;
+    const Layout full = lineLayout(label.displayedLines().front(), label.fontName(), label.fontSize());
+    const double baseline = bounds.minY() + (bounds.height() - fullHeight) / 2 + baselineOf(full.get());
+    return baseline - baselineOf(first);
+}
+
 [[maybe_unused]] const bool kMeasurerInstalled = (installTextMeasurer(), true);
 
 }  // namespace
@@ -123,7 +145,7 @@ void drawLabelText(cairo_t* cr, const ui::Label& label) {
     cairo_clip(cr);
     const ui::Color& c = label.textColor();
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-    double y = bounds.minY() + (bounds.height() - blockHeight) / 2;
+    double y = textTop(label, layouts.front().get(), blockHeight);
     for (const auto& layout : layouts) {
         cairo_move_to(cr, bounds.minX(), y);
         pango_cairo_update_layout(cr, layout.get());

@@ -40,10 +40,12 @@ std::optional<double> Animation::progressAt(double begin, double t) const {
     const bool fillsBackwards = fillMode_ == FillMode::backwards || fillMode_ == FillMode::both;
     const bool fillsForwards = fillMode_ == FillMode::forwards || fillMode_ == FillMode::both;
     if (t < begin) return fillsBackwards ? std::optional<double>(timing_.apply(0)) : std::nullopt;
-    if (duration_ <= 0 || t >= begin + duration_)
+    if (duration_ <= 0 || t >= begin + activeDuration())
         return fillsForwards ? std::optional<double>(timing_.apply(1)) : std::nullopt;
-    return timing_.apply((t - begin) / duration_);
+    return timing_.apply(std::fmod(t - begin, duration_) / duration_);
 }
+
+double Animation::activeDuration() const { return std::max(0.0, duration_) * std::max(1.0, repeatCount_); }
 
 // ---- from/to
 

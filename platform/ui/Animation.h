@@ -55,6 +55,11 @@ public:
     void setRemovedOnCompletion(bool b) { removedOnCompletion_ = b; }
     FillMode fillMode() const { return fillMode_; }
     void setFillMode(FillMode m) { fillMode_ = m; }
+    // How many times the duration plays (1 by default; infinity: for ever).
+    double repeatCount() const { return repeatCount_; }
+    void setRepeatCount(double n) { repeatCount_ = n; }
+    // Duration times the repeat count (at least one play).
+    double activeDuration() const;
 
     // Called once when the animation leaves its layer: finished = true when it
     // ran to its end, false when it was replaced or removed before.
@@ -73,6 +78,7 @@ private:
     TimingFunction timing_ = TimingFunction::linear();
     bool removedOnCompletion_ = true;
     FillMode fillMode_ = FillMode::removed;
+    double repeatCount_ = 1;
     StopHandler onStop_;
 };
 

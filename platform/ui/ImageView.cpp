@@ -22,4 +22,8 @@ Rect ImageView::imageRect() const {
 
 Size ImageView::sizeThatFits(Size) const { return image_ ? image_->size() : Size{}; }
 
+Size ImageView::intrinsicContentSize() const {
+    return image_ ? image_->size() : Size{ViewNoIntrinsicMetric, ViewNoIntrinsicMetric};
+}
+
 }  // namespace ui

@@ -28,13 +28,40 @@ Size measureText(const std::string& text, const std::string& fontName, double fo
     return measurer()(text, fontName, fontSize);
 }
 
-std::vector<std::string> Label::displayedLines() const {
+namespace {
+
+// Greedy word wrap of one paragraph; a word wider than the width keeps a line of its own.
+void wrapParagraph(const std::string& paragraph, double width, const std::string& font, double size,
+                   std::vector<std::string>& lines) {
+    std::istringstream words(paragraph);
+    std::string line;
+    for (std::string word; words >> word;) {
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && measureText(longer, font, size).width > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+}
+
+}  // namespace
+
+std::vector<std::string> Label::linesForWidth(double width) const {
     std::vector<std::string> lines;
     std::istringstream in(text_);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const bool wraps = numberOfLines_ != 1 && width > 0;
+    for (std::string paragraph; std::getline(in, paragraph);) {
+        if (wraps) wrapParagraph(paragraph, width, fontName_, fontSize_, lines);
+        else lines.push_back(paragraph);
+    }
     if (numberOfLines_ > 0 && lines.size() > std::size_t(numberOfLines_)) lines.resize(numberOfLines_);
     return lines;
 }
+
+std::vector<std::string> Label::displayedLines() const { return linesForWidth(bounds().size.width); }
 
 namespace {
 double widestLine(const std::vector<std::string>& lines, const std::string& font, double size) {
@@ -53,8 +80,10 @@ double Label::displayedFontSize() const {
     return std::max(fontSize_ * width / natural, fontSize_ * minimumScaleFactor_);
 }
 
-Size Label::sizeThatFits(Size) const {
-    const auto lines = displayedLines();
+Size Label::intrinsicContentSize() const { return sizeThatFits({numberOfLines_ == 1 ? 0 : bounds().size.width, 0}); }
+
+Size Label::sizeThatFits(Size size) const {
+    const auto lines = linesForWidth(size.width);
     if (lines.empty()) return {};
     double height = 0;
     for (const auto& line : lines) height += measureText(line, fontName_, fontSize_).height;

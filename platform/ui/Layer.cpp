@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace ui {
@@ -107,8 +108,9 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
     }
     const double now = foundation::mediaTime();
     Running r{key, animation->clone(), animation->beginTime() == 0 ? now : animation->beginTime(), nullptr};
-    if (r.animation->removedOnCompletion()) {
-        const double end = r.begin + std::max(0.0, r.animation->duration());
+    // An animation repeating for ever never finishes by itself.
+    if (r.animation->removedOnCompletion() && std::isfinite(r.animation->activeDuration())) {
+        const double end = r.begin + r.animation->activeDuration();
         const Animation* identity = r.animation.get();
         r.endTimer = foundation::RunLoop::main().scheduleTimer(std::max(0.0, end - now), false,
                                                                [this, key, identity] { finish(key, identity); });

@@ -48,7 +48,7 @@ public:
 private:
     Label::Ptr title_;
     Button::Ptr back_;
-    View::Ptr chevron_, hairline_, titleView_, rightView_;
+    View::Ptr hairline_, titleView_, rightView_;
 };
 
 }  // namespace ui

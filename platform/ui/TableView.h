@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,9 @@ private:
     struct Section;
     void ensureGeometry() const;
     void computeGeometry() const;
+    void layoutRows(const std::set<IndexPath>& appearing);
     void placeSectionViews();
-    void placeCells(bool animated);
+    void placeCells(const std::set<IndexPath>& appearing);
     TableViewCell::Ptr makeCell(const IndexPath& indexPath);
     void recycle(const TableViewCell::Ptr& cell);
     void tapped();
@@ -142,7 +144,8 @@ private:
     mutable bool geometryValid_ = false;
     std::map<IndexPath, TableViewCell::Ptr> visible_;
     std::map<std::string, std::vector<TableViewCell::Ptr>> pool_;
-    std::vector<View::Ptr> sectionViews_;  // headers, footers and separators
+    std::map<std::int64_t, View::Ptr> headerViews_, footerViews_;
+    bool sectionViewsStale_ = true;
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
     bool editing_ = false;

@@ -60,6 +60,11 @@ public:
     bool isEditing() const { return editing_; }
     void setEditing(bool e) { editing_ = e; setNeedsLayout(); }
 
+    // Hairlines the table draws along the row: a top one (a section's first
+    // row) and a bottom one from `bottomInset` to the right edge.
+    void setSeparators(bool top, double bottomInset, const Color& color);
+    const View& bottomSeparator() const { return *bottomSeparator_; }
+
     // Left margin of the content (the separator starts there too).
     static constexpr double margin = 15.0;
     void layoutSubviews() override;
@@ -72,6 +77,8 @@ private:
     Label::Ptr textLabel_, detailTextLabel_;
     ImageView::Ptr imageView_;
     View::Ptr accessoryView_, standardAccessory_;
+    View::Ptr topSeparator_, bottomSeparator_;
+    double separatorInset_ = margin;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
     TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::none;

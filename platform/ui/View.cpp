@@ -19,7 +19,14 @@ namespace {
 const bool classesRegistered = [] {
     runtime::registerClass("UIResponder", "NSObject");
     runtime::registerClass("UIView", "UIResponder");
-    for (const char* name : {"UILabel", "UIImageView", "UIWindow", "UIAlertView"}) runtime::registerClass(name, "UIView");
+    for (const char* name : {"UILabel", "UIImageView", "UIWindow", "UIAlertView", "UIControl", "UIScrollView",
+                             "UITableViewCell", "UINavigationBar", "UIActivityIndicatorView"})
+        runtime::registerClass(name, "UIView");
+    for (const char* name : {"UIButton", "UISwitch"}) runtime::registerClass(name, "UIControl");
+    runtime::registerClass("UITableView", "UIScrollView");
+    runtime::registerClass("UIViewController", "UIResponder");
+    runtime::registerClass("UINavigationController", "UIViewController");
+    runtime::registerClass("UIBarButtonItem", "NSObject");
     runtime::registerClass("UIImage", "NSObject");
     runtime::registerClass("UIScreen", "NSObject");
     return true;
@@ -191,6 +198,7 @@ void View::attach(const Ptr& view, std::size_t index) {
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
     view->didMoveToSuperview();
+    if (!view->tintColor_) view->notifyTintChanged();
     if (view->window() != oldWindow) view->notifyMovedToWindow();
 }
 
@@ -214,6 +222,28 @@ void View::notifyMovedToWindow() {
     didMoveToWindow();
     const auto children = subviews_;
     for (const auto& child : children) child->notifyMovedToWindow();
+}
+
+// ---- tint
+
+Color View::tintColor() const {
+    for (const View* v = this; v; v = v->superview_)
+        if (v->tintColor_) return *v->tintColor_;
+    return systemTintColor();
+}
+
+void View::setTintColor(std::optional<Color> c) {
+    if (tintColor_ == c) return;
+    tintColor_ = c;
+    notifyTintChanged();
+}
+
+// Views with a tint of their own keep it, and so does their subtree.
+void View::notifyTintChanged() {
+    tintColorDidChange();
+    const auto children = subviews_;
+    for (const auto& child : children)
+        if (!child->tintColor_) child->notifyTintChanged();
 }
 
 void View::bringSubviewToFront(const View* view) {

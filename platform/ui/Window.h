@@ -4,6 +4,7 @@
 
 #include "platform/ui/Gesture.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 
@@ -22,6 +23,11 @@ public:
     void makeKeyAndVisible();
     bool isKeyWindow() const { return keyWindow() == this; }
 
+    // The controller whose view fills the window; setting one shows its view
+    // (with its appearance calls) in place of the previous one's.
+    const ViewController::Ptr& rootViewController() const { return root_; }
+    void setRootViewController(ViewController::Ptr controller);
+
     // One finger. Began hit-tests the window (cancelling a touch still in
     // progress); Moved, Ended and Cancelled without a touch in progress are
     // ignored. Returns the view hit at touch down (null when none).
@@ -30,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<TouchSession> session_;
+    ViewController::Ptr root_;
 };
 
 }  // namespace ui

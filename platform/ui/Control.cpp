@@ -1,0 +1,102 @@
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Gesture.h"
+
+namespace ui {
+
+// Follows one touch on the control. It recognizes only when the finger lifts
+// inside, so a pan or tap of an ancestor that begins first takes the touch.
+class ControlTracker : public GestureRecognizer {
+public:
+    explicit ControlTracker(Control& control) : control_(control) {}
+    bool canBePreventedBy(const GestureRecognizer&) const override { return true; }
+    bool isTracking() const { return state() == GestureState::Possible && tracking_; }
+
+protected:
+    void touchBegan(const Touch& touch) override {
+        tracking_ = true;
+        control_.setHighlighted(true);
+        control_.sendActionsForControlEvents(ControlEvent::TouchDown);
+        (void)touch;
+    }
+    void touchMoved(const Touch& touch) override { control_.setHighlighted(inside(touch)); }
+    void touchEnded(const Touch& touch) override {
+        tracking_ = false;
+        control_.setHighlighted(false);
+        if (!inside(touch)) {
+            setState(GestureState::Failed);
+            control_.sendActionsForControlEvents(ControlEvent::TouchUpOutside);
+            return;
+        }
+        setState(GestureState::Ended);
+        // Ending let a competing recognizer fail first; only the winner acts.
+        control_.touchUpInside();
+    }
+    void touchCancelled(const Touch& touch) override {
+        tracking_ = false;
+        control_.setHighlighted(false);
+        GestureRecognizer::touchCancelled(touch);
+    }
+    void reset() override {
+        tracking_ = false;
+        GestureRecognizer::reset();
+    }
+
+private:
+    bool inside(const Touch& touch) const {
+        const Rect reach = control_.bounds().insetBy(-Control::touchSlop, -Control::touchSlop);
+        return reach.contains(touch.locationInView(&control_));
+    }
+    Control& control_;
+    bool tracking_ = false;
+};
+
+Control::Control(Rect frame) : View(frame), tracker_(std::make_shared<ControlTracker>(*this)) {
+    addGestureRecognizer(tracker_);
+}
+
+Control::~Control() = default;
+
+void Control::addTarget(unsigned events, Action action) {
+    if (events && action) targets_.push_back({events, std::move(action)});
+}
+
+void Control::sendActionsForControlEvents(unsigned events) {
+    // An action may add targets or drop the last other owner of the control.
+    const auto targets = targets_;
+    const auto keepAlive = shared_from_this();
+    for (const auto& t : targets)
+        if (t.events & events) t.action(*this);
+}
+
+void Control::setEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    tracker_->setEnabled(e);
+    if (!e) highlighted_ = false;
+    stateDidChange();
+}
+
+void Control::setSelected(bool s) {
+    if (selected_ == s) return;
+    selected_ = s;
+    stateDidChange();
+}
+
+// A tracker that another recognizer made fail leaves the flag set; it no longer counts.
+bool Control::isHighlighted() const { return highlighted_ && tracker_->isTracking(); }
+
+void Control::setHighlighted(bool h) {
+    if (highlighted_ == h) return;
+    highlighted_ = h;
+    stateDidChange();
+}
+
+ControlState Control::state() const {
+    if (!enabled_) return ControlState::disabled;
+    if (isHighlighted()) return ControlState::highlighted;
+    if (selected_) return ControlState::selected;
+    return ControlState::normal;
+}
+
+}  // namespace ui

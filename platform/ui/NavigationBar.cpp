@@ -1,0 +1,95 @@
+#include "platform/ui/NavigationBar.h"
+
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr double kEdgeMargin = 8;
+constexpr double kTitleFontSize = 17;
+constexpr double kTitleFadeDuration = 0.35;
+const Color kBarColor{247.0 / 255, 247.0 / 255, 247.0 / 255, 1};
+const Color kHairline{0, 0, 0, 0.3};
+
+Image::Ptr backChevron(const Color& c) {
+    return Image::draw({13, 21}, Screen::main().scale(), [&](cairo_t* cr) {
+        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, 11, 1.5);
+        cairo_line_to(cr, 2, 10.5);
+        cairo_line_to(cr, 11, 19.5);
+        cairo_stroke(cr);
+    });
+}
+}  // namespace
+
+NavigationBar::NavigationBar()
+    : View(Rect{0, 0, Screen::main().bounds().width(), statusBarHeight + barHeight}), title_(Label::make()),
+      back_(Button::make(ButtonType::system)), hairline_(View::make()) {
+    setBackgroundColor(kBarColor);
+    setAutoresizingMask(Autoresizing::FlexibleWidth);
+    title_->setFontName("HelveticaNeue-Bold");
+    title_->setFontSize(kTitleFontSize);
+    title_->setTextAlignment(TextAlignment::center);
+    back_->titleLabel().setFontSize(kTitleFontSize);
+    back_->setHidden(true);
+    back_->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
+        if (onBack) onBack();
+    });
+    hairline_->setBackgroundColor(kHairline);
+    for (const auto& v : std::initializer_list<View::Ptr>{title_, back_, hairline_}) addSubview(v);
+    tintColorDidChange();
+}
+
+void NavigationBar::show(const NavigationItem& top, const std::string& topTitle,
+                         const std::optional<std::string>& backTitle, bool animated) {
+    for (View::Ptr* shown : {&titleView_, &rightView_})
+        if (*shown && (*shown)->superview() == this) (*shown)->removeFromSuperview();
+    titleView_ = top.titleView();
+    rightView_ = top.rightBarButtonItem() ? top.rightBarButtonItem()->customView() : nullptr;
+    for (const View::Ptr& v : {titleView_, rightView_})
+        if (v) addSubview(v);
+    title_->setText(topTitle);
+    title_->setHidden(titleView_ != nullptr);
+    back_->setHidden(!backTitle);
+    back_->setTitle(backTitle.value_or(""));
+    setNeedsLayout();
+    if (animated) addFadeTransition(*this, kTitleFadeDuration);
+}
+
+// Back button at the left, right view at the right, the title centred between them.
+void NavigationBar::layoutSubviews() {
+    const Rect b = bounds();
+    const Rect bar{b.minX(), b.maxY() - barHeight, b.width(), barHeight};
+    const double hairline = 1.0 / Screen::main().scale();
+    hairline_->setFrame({b.minX(), b.maxY(), b.width(), hairline});
+    double left = 0, right = 0;
+    if (!back_->isHidden()) {
+        const Size s = back_->sizeThatFits({});
+        const double w = std::min(s.width, b.width() / 3);
+        back_->setFrame({bar.minX() + kEdgeMargin, bar.minY(), w, bar.height()});
+        left = kEdgeMargin + w;
+    }
+    if (rightView_) {
+        const Size s = rightView_->bounds().size;
+        rightView_->setFrame({bar.maxX() - kEdgeMargin - s.width, bar.midY() - s.height / 2, s.width, s.height});
+        right = kEdgeMargin + s.width;
+    }
+    if (titleView_) {
+        const Size s = titleView_->bounds().size;
+        titleView_->setFrame({bar.midX() - s.width / 2, bar.midY() - s.height / 2, s.width, s.height});
+    }
+    const double side = std::max(left, right) + kEdgeMargin;
+    title_->setFrame({bar.minX() + side, bar.minY(), std::max(0.0, bar.width() - 2 * side), bar.height()});
+}
+
+void NavigationBar::tintColorDidChange() { back_->setImage(backChevron(tintColor())); }
+
+}  // namespace ui

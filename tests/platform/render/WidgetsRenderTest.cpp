@@ -1,0 +1,130 @@
+// The widgets as drawn: a grouped table of rows under a navigation bar, a
+// switch in both states, bordered buttons, hairline separators, and wrapped
+// and shrunk labels.
+#include "platform/render/Compositor.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/render/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+
+namespace {
+
+// Two groups: link rows with chevrons, a switch row and a centred button
+// row, with header and footer texts.
+class SamplePage : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    void loadView() override {
+        table_ = ui::TableView::make(ui::Screen::main().bounds());
+        table_->setDataSource(this);
+        table_->setDelegate(this);
+        setView(table_);
+    }
+    std::int64_t numberOfSectionsInTableView(ui::TableView&) override { return 2; }
+    std::int64_t numberOfRowsInSection(ui::TableView&, std::int64_t s) override { return s == 0 ? 3 : 2; }
+    std::string titleForHeaderInSection(ui::TableView&, std::int64_t s) override { return s == 0 ? "Tweak Settings" : "Extras"; }
+    std::string titleForFooterInSection(ui::TableView&, std::int64_t s) override {
+        return s == 1 ? "Place the settings file in /var/mobile/Library/ before importing." : "";
+    }
+    ui::TextAlignment alignmentForFooterInSection(ui::TableView&, std::int64_t) override { return ui::TextAlignment::center; }
+    ui::TableViewCell::Ptr cellForRowAtIndexPath(ui::TableView& t, const ui::IndexPath& p) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("row");
+        if (!cell) cell = ui::TableViewCell::make(ui::TableViewCellStyle::defaultStyle, "row");
+        static const char* titles[2][3] = {{"Enabled Applications", "Carousel Settings", "Hide Labels"},
+                                           {"Respring", "Reset To Defaults"}};
+        cell->textLabel().setText(titles[p.section][p.row]);
+        cell->setAccessoryType(ui::TableViewCellAccessoryType::none);
+        cell->setAccessoryView(nullptr);
+        cell->textLabel().setTextAlignment(ui::TextAlignment::left);
+        if (p.section == 0 && p.row < 2) cell->setAccessoryType(ui::TableViewCellAccessoryType::disclosureIndicator);
+        if (p.section == 0 && p.row == 2) {
+            auto sw = ui::Switch::make();
+            sw->setOn(true);
+            cell->setAccessoryView(sw);
+        }
+        if (p.section == 1) {
+            cell->textLabel().setTextAlignment(ui::TextAlignment::center);
+            cell->textLabel().setTextColor(p.row == 0 ? ui::Color{1, 0, 0, 1} : ui::Color{1, 0.5, 0, 1});
+        }
+        return cell;
+    }
+    ui::TableView::Ptr table_;
+};
+
+struct Scene {
+    ui::Window::Ptr window = ui::Window::make(ui::Screen::main().bounds());
+    ui::NavigationController::Ptr nav;
+    std::shared_ptr<SamplePage> page = std::make_shared<SamplePage>();
+
+    Scene() {
+        auto root = ui::ViewController::make();
+        root->setTitle("Settings");
+        nav = ui::NavigationController::make(root);
+        window->makeKeyAndVisible();
+        window->setRootViewController(nav);
+        page->setTitle("Orrery");
+        auto button = ui::Button::make(ui::ButtonType::system, {0, 0, 60, 29});
+        button->setTitle("Share");
+        button->layer().setBorderWidth(1);
+        button->layer().setBorderColor(button->tintColor());
+        button->layer().setCornerRadius(5);
+        page->navigationItem().setRightBarButtonItem(ui::BarButtonItem::make(button));
+        nav->pushViewController(page, false);
+        window->layoutIfNeeded();
+    }
+};
+
+}  // namespace
+
+TEST(render_Widgets, GroupedTableUnderANavigationBar) {
+    Scene scene;
+    auto image = render::renderToImage(*scene.window, 0, 2.0);
+    ASSERT_TRUE(image);
+    keepForReview(*image, "grouped-table");
+    const ui::Rect row = scene.page->table_->rectForRowAtIndexPath({0, 0});
+    const double rowTop = row.minY() - scene.page->table_->contentOffset().y;
+    // Grouped grey above the first row, white inside it.
+    EXPECT_EQ(image->pixel(300, int(2 * rowTop) - 10), 0xffefeff4u);
+    EXPECT_EQ(image->pixel(300, int(2 * rowTop) + 20), 0xffffffffu);
+    // The hairline between the first two rows starts at the margin.
+    const int separatorY = int(2 * (rowTop + row.height())) - 1;
+    EXPECT_NE(image->pixel(40, separatorY), 0xffffffffu);
+    EXPECT_EQ(image->pixel(20, separatorY), 0xffffffffu);
+}
+
+TEST(render_Widgets, SwitchFillsWithItsOnTintAndKnobMoves) {
+    for (bool on : {false, true}) {
+        auto root = ui::View::make({0, 0, 71, 51});
+        root->setBackgroundColor(ui::Color::white());
+        auto sw = ui::Switch::make({10, 10, 0, 0});
+        sw->setOn(on);
+        root->addSubview(sw);
+        auto image = render::renderToImage(*root, 0, 2.0);
+        keepForReview(*image, on ? "switch-on" : "switch-off");
+        // Left and right ends of the track: one is knob (white), the other the track.
+        const std::uint32_t left = image->pixel(2 * 16, 2 * 25), right = image->pixel(2 * 55, 2 * 25);
+        const std::uint32_t fillSide = on ? left : right, knobSide = on ? right : left;
+        EXPECT_EQ(knobSide, 0xffffffffu);
+        if (on) EXPECT_GT(greenOf(fillSide), redOf(fillSide) + 80) << std::hex << fillSide;
+        else EXPECT_EQ(fillSide, 0xffffffffu);
+    }
+}
+
+TEST(render_Widgets, BorderFollowsTheCornerRadiusInsideTheBounds) {
+    auto root = ui::View::make({0, 0, 40, 40});
+    auto framed = ui::View::make({0, 0, 40, 40});
+    framed->layer().setBorderWidth(2);
+    framed->layer().setBorderColor(blue());
+    framed->layer().setCornerRadius(10);
+    root->addSubview(framed);
+    auto image = render::renderToImage(*root, 0, 1.0);
+    EXPECT_EQ(image->pixel(20, 0), 0xff0000ffu);   // on the top edge
+    EXPECT_EQ(image->pixel(20, 3), 0u);            // inside the stroke
+    EXPECT_EQ(image->pixel(0, 0), 0u);             // cut by the rounded corner
+    EXPECT_EQ(alphaOf(image->pixel(20, 20)), 0u);  // no fill
+}
