@@ -159,6 +159,11 @@ const LineParsers<Command>& parsers() {
              a.expectCount(2, "wait-for NAME SECONDS");
              return command::WaitFor{std::string(a.word(0)), a.seconds(1)};
          }},
+        {"wait-for-respring",
+         [](const Arguments& a) -> Command {
+             a.expectCount(1, "wait-for-respring SECONDS");
+             return command::WaitForRespring{a.seconds(0)};
+         }},
     };
     return table;
 }
@@ -173,7 +178,7 @@ const char* commandName(const Command& c) {
         "boot",   "respring", "layout", "rotate",    "tap",   "tap",    "drag",            "hold",
         "launch", "exit",     "badge",  "uninstall", "write", "delete", "remove-settings", "remove-marker",
         "post",   "advance",  "alert",  "memory-warning", "device", "device", "device",    "dump",
-        "snapshot", "wait-for"};
+        "snapshot", "wait-for", "wait-for-respring"};
     static_assert(std::size(names) == std::variant_size_v<Command>);
     return names[c.index()];
 }
@@ -186,7 +191,7 @@ bool needsHomeScreen(const Command& c) {
            std::holds_alternative<command::Exit>(c) || std::holds_alternative<command::Badge>(c) ||
            std::holds_alternative<command::Uninstall>(c) || std::holds_alternative<command::Alert>(c) ||
            std::holds_alternative<command::MemoryWarning>(c) || std::holds_alternative<command::Snapshot>(c) ||
-           std::holds_alternative<command::WaitFor>(c);
+           std::holds_alternative<command::WaitFor>(c) || std::holds_alternative<command::WaitForRespring>(c);
 }
 
 }  // namespace device

@@ -45,6 +45,8 @@ struct Dump {};
 struct Snapshot { std::string hostPath; };  // a PNG of the screen, written on the host file system
 // Pumps the main loop in real time until a system-wide notification arrives.
 struct WaitFor { std::string name; double seconds; };
+// Serves the bus until another application of the device asks for a respring.
+struct WaitForRespring { double seconds; };
 }  // namespace command
 
 using Command = std::variant<command::Boot, command::Respring, command::Layout, command::Rotate, command::TapItem,
@@ -52,7 +54,8 @@ using Command = std::variant<command::Boot, command::Respring, command::Layout, 
                              command::Badge, command::Uninstall, command::Write, command::Delete,
                              command::RemoveSettings, command::RemoveMarker, command::Post, command::Advance,
                              command::Alert, command::MemoryWarning, command::DeviceModel, command::DeviceIdiom,
-                             command::DeviceVersion, command::Dump, command::Snapshot, command::WaitFor>;
+                             command::DeviceVersion, command::Dump, command::Snapshot, command::WaitFor,
+                             command::WaitForRespring>;
 
 using ParsedLine = ScenarioLine<Command>;
 

@@ -84,4 +84,11 @@ Outcome NotificationWaits::waitFor(const std::string& name, double seconds) {
     return Outcome::done();
 }
 
+bool NotificationWaits::claim(const std::string& name) {
+    auto it = unclaimed_.find(name);
+    if (it == unclaimed_.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+}
+
 }  // namespace device

@@ -46,6 +46,8 @@ public:
     // Serves the main loop in real time (the device clock stands still) until
     // a delivery of `name` is unclaimed, then claims it; fails after `seconds`.
     Outcome waitFor(const std::string& name, double seconds);
+    // Claims a delivery of a watched name that has arrived; false when none has.
+    bool claim(const std::string& name);
 
 private:
     std::map<std::string, std::int64_t> unclaimed_;

@@ -2,6 +2,7 @@
 
 #include "contract/ChangeNotifications.h"
 #include "contract/SettingsFile.h"
+#include "device/RespringRequest.h"
 #include "device/window/AlertOverlay.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
@@ -144,6 +145,8 @@ struct CommandExecutor {
         for (auto group : {contract::ChangeGroup::Carousel, contract::ChangeGroup::Label, contract::ChangeGroup::Apps,
                            contract::ChangeGroup::Badge, contract::ChangeGroup::Color, contract::ChangeGroup::Dock})
             session.waits_.watch(std::string(contract::notificationName(group)));
+        session.respringRequest_ = respringRequestName(foundation::deviceRoot());
+        session.waits_.watch(session.respringRequest_);
         return Outcome::done();
     }
     Outcome operator()(const command::Respring&) const {
@@ -256,9 +259,21 @@ struct CommandExecutor {
     }
 
     Outcome operator()(const command::WaitFor& c) const { return session.waits_.waitFor(c.name, c.seconds); }
+    Outcome operator()(const command::WaitForRespring& c) const {
+        if (session.respringRequested_) return Outcome::done();
+        Outcome outcome = session.waits_.waitFor(session.respringRequest_, c.seconds);
+        session.respringRequested_ = outcome.ok();
+        return outcome;
+    }
 };
 
 DeviceSession::~DeviceSession() = default;
+
+bool DeviceSession::takeRespringRequest() {
+    bool requested = respringRequested_ || (isBooted() && waits_.claim(respringRequest_));
+    respringRequested_ = false;
+    return requested;
+}
 
 Outcome DeviceSession::execute(const Command& command, std::ostream& out) {
     if (needsHomeScreen(command) && !isBooted())

@@ -38,6 +38,10 @@ public:
     bool isBooted() const { return homeScreen_ != nullptr; }
     const HomeScreen* homeScreen() const { return homeScreen_.get(); }
 
+    // Whether another application of the device asked for a respring since
+    // the last call (the supervisor carries it out after the command).
+    bool takeRespringRequest();
+
     // Runs one command; `dump` writes its JSON line to `out`. Respring cannot
     // happen inside one process: the supervisor does it by starting another.
     Outcome execute(const Command& command, std::ostream& out);
@@ -69,6 +73,8 @@ private:
     // `wait-for`: the six change notifications are counted from boot on, so
     // a post that arrives before its wait-for line still counts.
     NotificationWaits waits_;
+    std::string respringRequest_;  // the notification name, watched from boot on
+    bool respringRequested_ = false;
 };
 
 }  // namespace device

@@ -63,6 +63,7 @@ void serveHomeScreen(int fd, const SimulatorOptions& options, const foundation::
                 answer = "bad " + parsed.error;
             } else if (parsed.command) {
                 answer = reply(session.execute(*parsed.command, std::cout));
+                if (answer.starts_with("ok ") && session.takeRespringRequest()) answer += kRespringSuffix;
             } else {
                 answer = reply(Outcome::done());
             }

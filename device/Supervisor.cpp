@@ -20,6 +20,7 @@ namespace {
 struct Reply {
     int code = kScenarioOk;  // kScenarioOk, kScenarioBadInput or kScenarioFailed
     std::string message;
+    bool respringRequested = false;  // by another application of the device, during the command
 };
 
 std::string describeStatus(int status) {
@@ -70,8 +71,12 @@ public:
         auto answer = channel_.readLine();
         if (!answer) return died();
         if (answer->starts_with("ok ")) {
-            if (auto t = parseTime(answer->substr(3))) time = *t;
-            return {};
+            std::string_view rest = std::string_view(*answer).substr(3);
+            Reply reply;
+            reply.respringRequested = rest.ends_with(kRespringSuffix);
+            if (reply.respringRequested) rest.remove_suffix(kRespringSuffix.size());
+            if (auto t = parseTime(std::string(rest))) time = *t;
+            return reply;
         }
         if (answer->starts_with("bad ")) return {kScenarioBadInput, answer->substr(4)};
         if (answer->starts_with("fail ")) return {kScenarioFailed, answer->substr(5)};
@@ -132,7 +137,11 @@ public:
         if (needsHomeScreen(command) && !(child_ && child_->isBooted()))
             return {kScenarioBadInput, std::string(commandName(command)) + " needs a running home screen: boot first"};
         if (Reply started = ensureChild(); started.code != kScenarioOk) return started;
-        return child_->run(line, time_);
+        Reply reply = child_->run(line, time_);
+        if (!reply.respringRequested) return reply;
+        std::cerr << "springboard-sim: another application of the device asked for a respring: starting a new home screen"
+                  << std::endl;
+        return respring();
     }
 
     Reply finish() { return child_ ? endChild() : Reply{}; }

@@ -40,7 +40,7 @@ Commands:
   delete KEY | remove-settings | remove-marker | post NAME | advance SECONDS
   alert BUTTON | memory-warning | snapshot FILE (a PNG of the screen)
   device model TEXT | device idiom phone|pad | device version X.Y
-  wait-for NAME SECONDS
+  wait-for NAME SECONDS | wait-for-respring SECONDS
 Points are in the dock view's coordinates.
 
 wait-for serves the session bus in real time (the device clock stands still)
@@ -48,6 +48,12 @@ until the system-wide notification NAME has arrived, and fails after SECONDS.
 Each arrival satisfies one wait-for. The six change notifications count from
 boot on, so a post from another process that arrives before its wait-for line
 still counts; any other name counts from its first wait-for on.
+
+Another application of the same device root (settings-sim's Respring) asks
+for a respring over the session bus; the home screen restarts after the
+command during which the request arrived (in the window: at once).
+wait-for-respring serves the bus until such a request arrives, and fails
+after SECONDS.
 
 Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be

@@ -55,7 +55,7 @@ private:
     int frameLoop() {
         for (bool announced = false;; announced = true) {
             double nextFrame = loop().now() + kFrameSeconds;
-            Next next = handleEvents();
+            Next next = session_.takeRespringRequest() ? Next::Respring : handleEvents();
             if (next == Next::Quit) return kScenarioOk;
             if (next == Next::Respring) return kRespringRequested;
             if (!showFrame()) {

@@ -1,0 +1,15 @@
+// The respring as one application of the device asks it of the home screen:
+// a system-wide notification named after the device root, so that only the
+// home screen of the same device hears it, and nothing runs on the machine.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace device {
+
+// The notification's name for the device rooted at `deviceRoot` (symbolic
+// links resolved, so two spellings of one folder give one name).
+std::string respringRequestName(const std::filesystem::path& deviceRoot);
+
+}  // namespace device
