@@ -1,0 +1,93 @@
+#include "settings/host/TableCell.h"
+
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Switch.h"
+
+namespace settings::host {
+
+namespace {
+
+// Disabled rows draw their title grey, as the host does.
+constexpr ui::Color kDisabledTitle{0.56, 0.56, 0.58, 1};
+
+ui::TableViewCellAccessoryType accessoryFor(PSCellType kind) {
+    const bool opensPage = kind == PSCellType::Link || kind == PSCellType::ListItem;
+    return opensPage ? ui::TableViewCellAccessoryType::disclosureIndicator : ui::TableViewCellAccessoryType::none;
+}
+
+}  // namespace
+
+PSTableCell::PSTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier, PSSpecifier::Ptr specifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier)), specifier_(std::move(specifier)) {
+    setAccessoryType(accessoryFor(specifier_->cellType()));
+    if (specifier_->cellType() == PSCellType::StaticText) setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+}
+
+void PSTableCell::setSpecifier(PSSpecifier::Ptr specifier) {
+    specifier_ = std::move(specifier);
+    refreshCellContents();
+}
+
+runtime::Value PSTableCell::currentValue() const {
+    runtime::Value value = specifier_->performGetter();
+    return value.isNil() ? specifier_->propertyForKey("default") : value;
+}
+
+std::string PSTableCell::displayedValue() const {
+    switch (specifier_->cellType()) {
+        case PSCellType::ListItem:
+        case PSCellType::Segment: return specifier_->shortTitleForValue(currentValue());
+        case PSCellType::Slider: return valueText(currentValue());
+        default: return "";
+    }
+}
+
+void PSTableCell::refreshCellContents() {
+    ui::Label& title = textLabel();
+    title.setText(specifier_->name());
+    const bool enabled = isEnabled(*specifier_);
+    setUserInteractionEnabled(enabled);
+    title.setTextColor(!enabled ? kDisabledTitle
+                       : specifier_->cellType() == PSCellType::Button ? tintColor()
+                                                                      : ui::Color::black());
+    detailTextLabel().setText(specifier_->cellType() == PSCellType::ListItem ? displayedValue() : "");
+    titleLabel();  // a subclass's own look comes last
+    setNeedsLayout();
+}
+
+void PSTableCell::tintColorDidChange() {
+    ui::TableViewCell::tintColorDidChange();
+    if (specifier_->cellType() == PSCellType::Button) refreshCellContents();
+}
+
+PSSwitchTableCell::PSSwitchTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
+                                     PSSpecifier::Ptr specifier)
+    : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)), control_(ui::Switch::make()) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+    setAccessoryView(control_);
+    control_->addTarget(ui::ControlEvent::ValueChanged, [this](ui::Control& sender) {
+        if (auto* flip = dynamic_cast<ui::Switch*>(&sender)) this->specifier()->performSetter(flip->isOn());
+    });
+}
+
+void PSSwitchTableCell::refreshCellContents() {
+    PSTableCell::refreshCellContents();
+    control_->setEnabled(isEnabled(*specifier()));
+    if (auto flip = std::dynamic_pointer_cast<ui::Switch>(control_)) flip->setOn(currentValue().asBool());
+}
+
+std::string PSSwitchTableCell::displayedValue() const {
+    auto flip = std::dynamic_pointer_cast<ui::Switch>(control_);
+    return flip ? (flip->isOn() ? "on" : "off") : "";
+}
+
+PSSpinnerTableCell::PSSpinnerTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
+                                       PSSpecifier::Ptr specifier)
+    : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)) {
+    auto spinner = ui::ActivityIndicatorView::make(ui::ActivityIndicatorStyle::gray);
+    spinner->startAnimating();
+    setAccessoryView(spinner);
+    setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+}
+
+}  // namespace settings::host

@@ -1,0 +1,22 @@
+#include "settings/pages/Acknowledgements.h"
+
+#include "settings/host/SpecifierPlist.h"
+#include "settings/pages/PageTheme.h"
+
+namespace settings::pages {
+
+std::vector<host::PSSpecifier::Ptr> AcknowledgementsController::loadSpecifiers() {
+    return host::loadSpecifiersFromPlistName("Acknowledgements", shared_from_this());
+}
+
+void AcknowledgementsController::viewWillAppear(bool animated) {
+    PSListController::viewWillAppear(animated);
+    applyPageTheme(*this);
+}
+
+void AcknowledgementsController::viewWillDisappear(bool animated) {
+    PSListController::viewWillDisappear(animated);
+    clearPageTheme(*this);
+}
+
+}  // namespace settings::pages

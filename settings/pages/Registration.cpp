@@ -1,0 +1,16 @@
+#include "settings/pages/Registration.h"
+
+#include "settings/host/PageClasses.h"
+#include "settings/pages/Acknowledgements.h"
+#include "settings/pages/CustomCells.h"
+#include "settings/pages/RootPage.h"
+
+namespace settings::pages {
+
+void registerSettingsClasses() {
+    registerCustomCells();
+    host::registerPageClass<OrrerySettingsListController>("OrrerySettingsListController", "PSListController");
+    host::registerPageClass<AcknowledgementsController>("AcknowledgementsController", "PSListController");
+}
+
+}  // namespace settings::pages
