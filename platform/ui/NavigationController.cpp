@@ -98,6 +98,7 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
         return;
     }
     const bool onScreen = view()->window() != nullptr;
+    to->view();  // loaded before anyone hears of the change
     if (onScreen && from) from->viewWillDisappear(animated);
     const double w = view()->bounds().width();
     View::performWithoutAnimation([&] {
