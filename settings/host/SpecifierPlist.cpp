@@ -48,12 +48,23 @@ PSSpecifier::Ptr rowFromItem(const foundation::PlistDict& item, const runtime::O
     return row;
 }
 
+std::optional<foundation::PlistDict> rowsFile(std::string_view name) {
+    const auto bytes = foundation::readDeviceFile(bundleResourcePath(name, "plist"));
+    return bytes ? foundation::parsePlistDict(*bytes) : std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> titleFromPlistName(std::string_view name) {
+    const auto root = rowsFile(name);
+    auto title = root ? root->find("title") : foundation::PlistDict::const_iterator{};
+    if (!root || title == root->end() || !title->second.string()) return std::nullopt;
+    return *title->second.string();
+}
 
 std::vector<PSSpecifier::Ptr> loadSpecifiersFromPlistName(std::string_view name, const runtime::ObjectPtr& target) {
     std::vector<PSSpecifier::Ptr> rows;
-    const auto bytes = foundation::readDeviceFile(bundleResourcePath(name, "plist"));
-    const auto root = bytes ? foundation::parsePlistDict(*bytes) : std::nullopt;
+    const auto root = rowsFile(name);
     if (!root) return rows;
     auto items = root->find("items");
     if (items == root->end() || !items->second.array()) return rows;

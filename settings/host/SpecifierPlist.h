@@ -6,6 +6,8 @@
 
 #include "settings/host/Specifier.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,5 +17,7 @@ namespace settings::host {
 // none when the file is missing or not such a dictionary. Items that are not
 // dictionaries, or name no known kind, are skipped.
 std::vector<PSSpecifier::Ptr> loadSpecifiersFromPlistName(std::string_view name, const runtime::ObjectPtr& target);
+// The page title the same file gives under "title", or nothing.
+std::optional<std::string> titleFromPlistName(std::string_view name);
 
 }  // namespace settings::host

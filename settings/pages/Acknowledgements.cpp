@@ -5,6 +5,10 @@
 
 namespace settings::pages {
 
+AcknowledgementsController::AcknowledgementsController() {
+    if (auto title = host::titleFromPlistName("Acknowledgements")) setTitle(*title);
+}
+
 std::vector<host::PSSpecifier::Ptr> AcknowledgementsController::loadSpecifiers() {
     return host::loadSpecifiersFromPlistName("Acknowledgements", shared_from_this());
 }

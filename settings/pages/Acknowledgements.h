@@ -8,6 +8,8 @@ namespace settings::pages {
 
 class AcknowledgementsController : public host::PSListController {
 public:
+    // Titled as its property list says.
+    AcknowledgementsController();
     const char* className() const override { return "AcknowledgementsController"; }
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

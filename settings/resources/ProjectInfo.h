@@ -9,6 +9,6 @@ namespace settings::resources {
 inline constexpr std::string_view kFeatureRequestAddress = "features@orrery.example";
 inline constexpr std::string_view kShareText = "I'm spinning my dock with Orrery, a 3D carousel for the home screen!";
 inline constexpr std::string_view kShareLink = "https://orrery.example/";
-inline constexpr std::string_view kHeaderCredit = "by the Orrery project\nfor everyone's home screen";
+inline constexpr std::string_view kHeaderCredit = "Your dock,\nin orbit";
 
 }  // namespace settings::resources

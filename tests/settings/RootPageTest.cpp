@@ -98,13 +98,15 @@ TEST_F(RootPageTest, ThemeIsWornWhileShownAndHandedBackOnLeaving) {
 
 TEST_F(RootPageTest, AcknowledgementsOpenFromTheirRow) {
     writeRaw(settings::host::bundleResourcePath("Acknowledgements", "plist"),
-             "<plist><dict><key>items</key><array><dict><key>cell</key><string>PSGroupCell</string>"
+             "<plist><dict><key>title</key><string>Thanks</string><key>items</key><array>"
+             "<dict><key>cell</key><string>PSGroupCell</string>"
              "<key>label</key><string>libplist</string></dict></array></dict></plist>");
     open();
     tapRow("Acknowledgements & Special Thanks");
     ASSERT_EQ(navigation_->viewControllers().size(), 2u);
     EXPECT_STREQ(navigation_->topViewController()->className(), "AcknowledgementsController");
     EXPECT_EQ(rowTitles(), std::vector<std::string>{"[libplist]"});
+    EXPECT_EQ(navigation_->navigationBar().titleText(), "Thanks");
     EXPECT_EQ(window_->ownTintColor(), settings::pages::kAccentColor);
 }
 
