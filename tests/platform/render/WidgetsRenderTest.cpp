@@ -2,6 +2,7 @@
 // switch in both states, bordered buttons, hairline separators, and wrapped
 // and shrunk labels.
 #include "platform/render/Compositor.h"
+#include "platform/render/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -127,4 +128,52 @@ TEST(render_Widgets, BorderFollowsTheCornerRadiusInsideTheBounds) {
     EXPECT_EQ(image->pixel(20, 3), 0u);            // inside the stroke
     EXPECT_EQ(image->pixel(0, 0), 0u);             // cut by the rounded corner
     EXPECT_EQ(alphaOf(image->pixel(20, 20)), 0u);  // no fill
+}
+
+namespace {
+// The lowest row holding a red pixel: where the glyphs sit.
+int lowestInk(const ui::Image& image) {
+    for (int y = image.pixelHeight() - 1; y >= 0; --y)
+        for (int x = 0; x < image.pixelWidth(); ++x)
+            if (redOf(image.pixel(x, y)) > 128 && alphaOf(image.pixel(x, y)) > 128) return y;
+    return -1;
+}
+}  // namespace
+
+TEST(render_Widgets, ShrunkTextKeepsTheBaselineOfTheFullSizeText) {
+    auto drawAt = [](const std::string& text, ui::BaselineAdjustment adjustment) {
+        auto label = ui::Label::make({0, 0, 120, 44});
+        label->setText(text);
+        label->setFontSize(20);
+        label->setTextColor(red());
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.5);
+        label->setBaselineAdjustment(adjustment);
+        auto root = ui::View::make({0, 0, 120, 44});
+        root->addSubview(label);
+        return std::make_pair(render::renderToImage(*root, 0, 1.0), label->displayedFontSize());
+    };
+    const auto [full, fullSize] = drawAt("nun", ui::BaselineAdjustment::alignBaselines);
+    const auto [shrunk, shrunkSize] = drawAt("nunnunnunnunnun", ui::BaselineAdjustment::alignBaselines);
+    const auto [centred, centredSize] = drawAt("nunnunnunnunnun", ui::BaselineAdjustment::alignCenters);
+    ASSERT_LT(shrunkSize, fullSize);
+    EXPECT_NEAR(lowestInk(*shrunk), lowestInk(*full), 1);
+    EXPECT_LT(lowestInk(*centred), lowestInk(*full) - 1);  // centring lifts the smaller glyphs
+}
+
+TEST(render_Widgets, WrappedLabelDrawsEachLineBelowTheLast) {
+    auto label = ui::Label::make({0, 0, 100, 80});
+    label->setText("wrapped words on lines");
+    label->setTextColor(red());
+    label->setNumberOfLines(0);
+    auto root = ui::View::make({0, 0, 100, 80});
+    root->addSubview(label);
+    auto image = render::renderToImage(*root, 0, 2.0);
+    keepForReview(*image, "wrapped-label");
+    const auto lines = label->displayedLines();
+    ASSERT_GE(lines.size(), 2u);
+    const PixelRect box = drawnBox(*image);
+    const double lineHeight = render::measureText(lines[0], label->fontName(), 17).height;
+    EXPECT_GT(box.y1 - box.y0, 2 * (lineHeight * (lines.size() - 1)));  // taller than one line by the lines below
+    EXPECT_LE(box.x1, 200);
 }

@@ -64,6 +64,41 @@ TEST_F(ui_Label, SizeThatFitsMeasuresTheShownLines) {
     EXPECT_EQ(label->sizeThatFits({}), (Size{0, 0}));
 }
 
+TEST_F(ui_Label, WrapsBetweenWordsAtItsWidthWhenMoreLinesAreAllowed) {
+    // Ten points a character at size 20: "one two" is 70 points.
+    auto label = Label::make({0, 0, 75, 100});
+    label->setFontSize(20);
+    label->setText("one two three four\nfive");
+    EXPECT_EQ(label->displayedLines(), (std::vector<std::string>{"one two three four"}));  // one line: no wrapping
+    label->setNumberOfLines(0);
+    EXPECT_EQ(label->displayedLines(), (std::vector<std::string>{"one two", "three", "four", "five"}));
+    label->setNumberOfLines(2);
+    EXPECT_EQ(label->displayedLines(), (std::vector<std::string>{"one two", "three"}));
+    // A word wider than the label keeps a line of its own.
+    label->setNumberOfLines(0);
+    label->setText("a extraordinary b");
+    EXPECT_EQ(label->displayedLines(), (std::vector<std::string>{"a", "extraordinary", "b"}));
+    // sizeThatFits wraps at the width it is given, not at its own.
+    label->setText("one two three");
+    EXPECT_EQ(label->sizeThatFits({75, 0}), (Size{70, 40}));
+    EXPECT_EQ(label->sizeThatFits({0, 0}), (Size{130, 20}));
+}
+
+TEST_F(ui_Label, IntrinsicSizesOfLabelsAndImageViews) {
+    auto label = Label::make({0, 0, 75, 10});
+    label->setFontSize(20);
+    label->setText("one two three");
+    EXPECT_EQ(label->intrinsicContentSize(), (Size{130, 20}));  // one line ignores the width
+    label->setNumberOfLines(2);
+    EXPECT_EQ(label->intrinsicContentSize(), (Size{70, 40}));
+    label->setText("");
+    EXPECT_EQ(label->intrinsicContentSize(), (Size{0, 0}));
+    auto imageView = ImageView::make({0, 0, 10, 10});
+    EXPECT_EQ(imageView->intrinsicContentSize(), (Size{ViewNoIntrinsicMetric, ViewNoIntrinsicMetric}));
+    imageView->setImage(Image::make(180, 120, 2.0));
+    EXPECT_EQ(imageView->intrinsicContentSize(), (Size{90, 60}));
+}
+
 TEST(ui_LabelDefaults, HostDefaultsAndEstimatedMeasure) {
     auto label = Label::make();
     EXPECT_EQ(label->fontName(), "HelveticaNeue");
