@@ -7,9 +7,22 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <sstream>
 
 namespace device {
+
+void advanceDisplay(double seconds, const std::function<void()>& layoutPass) {
+    auto& loop = foundation::RunLoop::main();
+    double start = loop.now();
+    auto frameAt = [&](double target) {
+        loop.advanceTo(target);
+        if (layoutPass) layoutPass();
+    };
+    std::int64_t steps = std::int64_t(std::floor(seconds / kDisplayFrame + 1e-9));
+    for (std::int64_t k = 1; k <= steps; ++k) frameAt(start + double(k) * kDisplayFrame);
+    frameAt(start + seconds);
+}
 
 Outcome writeSetting(const std::string& key, const foundation::PlistValue& value) {
     if (!contract::updateSettings({{key, value}})) return Outcome::failure("cannot write the settings file");

@@ -7,11 +7,14 @@
 #include "platform/foundation/PropertyList.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace device {
+
+inline constexpr const char* kFirstRunMarkerPath = "/var/mobile/Library/OrreryFirstRun";
 
 struct Outcome {
     enum class Kind { Done, BadArgument, Failure };
@@ -23,6 +26,13 @@ struct Outcome {
     static Outcome failure(std::string m) { return {Kind::Failure, std::move(m)}; }
     bool ok() const { return kind == Kind::Done; }
 };
+
+// The display's step: touches move and the clock advances by it.
+inline constexpr double kDisplayFrame = 1.0 / 60;
+// Moves the main loop's manual clock by `seconds` in display steps, firing
+// every timer and animation on the way in order; `layoutPass` runs after each
+// step, as the display lays out what changed before every frame.
+void advanceDisplay(double seconds, const std::function<void()>& layoutPass);
 
 Outcome writeSetting(const std::string& key, const foundation::PlistValue& value);
 // Nothing to do when the file or the key is missing.

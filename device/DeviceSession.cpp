@@ -19,7 +19,7 @@
 namespace device {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;       // the display's step: touches move and the clock advances by it
+constexpr double kFrame = kDisplayFrame;
 constexpr double kTapDuration = 3 * kFrame;
 constexpr double kHoldDuration = 0.6;
 
@@ -47,10 +47,9 @@ void showFrameAt(double target, const HomeScreen* home) {
 // Moves the clock by `seconds` in display steps, firing every timer and
 // animation on the way in order.
 void advanceClock(double seconds, const HomeScreen* home) {
-    double start = foundation::RunLoop::main().now();
-    std::int64_t steps = std::int64_t(std::floor(seconds / kFrame + 1e-9));
-    for (std::int64_t k = 1; k <= steps; ++k) showFrameAt(start + double(k) * kFrame, home);
-    showFrameAt(start + seconds, home);
+    advanceDisplay(seconds, [home] {
+        if (home) home->layoutPass();
+    });
 }
 
 // Runs `call` on another thread while the main loop is pumped, so that work

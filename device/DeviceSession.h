@@ -20,8 +20,6 @@
 
 namespace device {
 
-inline constexpr const char* kFirstRunMarkerPath = "/var/mobile/Library/OrreryFirstRun";
-
 // Applies a `device model|idiom|version` command to a set of facts; false for
 // any other command. A version also sets the Core Foundation version number
 // that system release came with.

@@ -272,7 +272,12 @@ public:
         return backend().addObserver(name, std::move(callback));
     }
     void removeObserver(Token token) override { backend().removeObserver(token); }
-    void post(const std::string& name) override { backend().post(name); }
+    void post(const std::string& name) override {
+        if (postObserver) postObserver(name);
+        backend().post(name);
+    }
+
+    std::function<void(const std::string&)> postObserver;
 
     void useInProcess() {
         std::lock_guard lock(mutex_);
@@ -319,6 +324,10 @@ NotificationCenter& localNotificationCenter() {
 NotificationCenter& systemNotificationCenter() { return systemCenter(); }
 
 void useInProcessSystemCenter() { systemCenter().useInProcess(); }
+
+void setSystemPostObserver(std::function<void(const std::string& name)> observer) {
+    systemCenter().postObserver = std::move(observer);
+}
 
 bool systemCenterUsesBus() {
     BusCenter* bus = systemCenter().bus();

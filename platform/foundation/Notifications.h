@@ -35,6 +35,9 @@ NotificationCenter& systemNotificationCenter();
 void useInProcessSystemCenter();
 // True while the system-wide centre talks to a session bus.
 bool systemCenterUsesBus();
+// Told of every name this process posts system-wide, as it posts (a hosting
+// process lists them); an empty observer tells nobody.
+void setSystemPostObserver(std::function<void(const std::string& name)> observer);
 // Bus backend: returns once every notification this process posted so far
 // has come back to it and been delivered (a ping to itself; the bus keeps one
 // sender's messages in order). Pumps the main run loop meanwhile. In-process:

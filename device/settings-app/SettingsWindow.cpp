@@ -1,0 +1,159 @@
+#include "device/settings-app/SettingsWindow.h"
+
+#include "device/settings-app/SettingsSession.h"
+#include "device/window/AlertOverlay.h"
+#include "device/window/SimulatorWindow.h"
+#include "device/window/WindowedSimulator.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/Compositor.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <iostream>
+#include <optional>
+
+namespace device::settingsapp {
+namespace {
+
+enum class Next { Continue, Quit };
+
+bool isAnimating(const ui::View& view) {
+    if (!view.layer().animationKeys().empty()) return true;
+    for (const auto& child : view.subviews()) {
+        if (isAnimating(*child)) return true;
+    }
+    return false;
+}
+
+class InteractiveSettings {
+public:
+    InteractiveSettings(const SettingsOptions& options, double scale)
+        : session_(options.builtBundle), scale_(scale), screen_(scale), overlay_(scale) {}
+
+    int run() {
+        std::string problem;
+        window_ = SimulatorWindow::open("settings-sim", 375 * scale_, 667 * scale_, problem);
+        if (!window_) {
+            std::cerr << "settings-sim: " << problem << std::endl;
+            return kWindowUnavailable;
+        }
+        for (const Command& c : {Command(command::Boot{}), Command(command::Open{})}) {
+            Outcome outcome = session_.execute(c, std::cout);
+            if (!outcome.ok()) {
+                std::cerr << "settings-sim: the Settings application did not start: " << outcome.message << std::endl;
+                return kScenarioFailed;
+            }
+        }
+        std::cout << "settings-sim: the Settings application is up; mouse: one finger; keys: o opens the root page, "
+                     "q or Escape quits"
+                  << std::endl;
+        return frameLoop();
+    }
+
+private:
+    const SettingsApplication& app() const { return *session_.application(); }
+    static foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
+
+    int frameLoop() {
+        bool changed = true;
+        for (;;) {
+            double nextFrame = loop().now() + kDisplayFrame;
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (handle(event) == Next::Quit) return kScenarioOk;
+                changed = true;
+            }
+            app().layoutPass();
+            if (changed || isAnimating(app().window())) {
+                if (!showFrame()) {
+                    std::cerr << "settings-sim: cannot draw the screen into the window" << std::endl;
+                    return kScenarioFailed;
+                }
+            }
+            changed = false;
+            while (loop().now() < nextFrame) changed |= loop().runOnce(nextFrame - loop().now());
+        }
+    }
+
+    Next handle(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT: return Next::Quit;
+            case SDL_KEYDOWN: return handleKey(event.key.keysym.sym);
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown_) app().touch(ui::TouchPhase::Moved, toPoints(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                    app().touch(ui::TouchPhase::Ended, toPoints(event.button.x, event.button.y));
+                    fingerDown_ = false;
+                }
+                break;
+        }
+        return Next::Continue;
+    }
+
+    Next handleKey(SDL_Keycode key) {
+        if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
+        if (key == SDLK_o) {
+            Outcome opened = session_.execute(command::Open{}, std::cout);
+            if (!opened.ok()) std::cerr << "settings-sim: " << opened.message << std::endl;
+        }
+        return Next::Continue;
+    }
+
+    void press(ui::Point p) {
+        if (alertOverlay_) {
+            if (auto button = alertOverlay_->buttonAt(p)) alertOverlay_->alert()->dismissWithButtonIndex(*button);
+            return;
+        }
+        app().touch(ui::TouchPhase::Began, p);
+        fingerDown_ = true;
+    }
+
+    ui::Point toPoints(int x, int y) const { return {x / scale_, y / scale_}; }
+
+    bool showFrame() {
+        const ui::Window& window = app().window();
+        double now = loop().now();
+        auto frame = screen_.render(window, now);
+        if (!frame) return false;
+        updateAlertOverlay(window);
+        if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
+        return window_->present(*frame);
+    }
+
+    void updateAlertOverlay(const ui::Window& window) {
+        auto alert = AlertOverlay::alertToDraw(window);
+        ui::Size size = window.bounds().size;
+        if (!alert) {
+            alertOverlay_.reset();
+        } else if (!alertOverlay_ || alertOverlay_->alert() != alert || alertOverlay_->screen() != size) {
+            alertOverlay_.emplace(alert, size);
+        }
+    }
+
+    SettingsSession session_;
+    double scale_;
+    render::Compositor screen_;   // the application's window
+    render::Compositor overlay_;  // the alert box, kept apart so neither drops the other's drawings
+    std::unique_ptr<SimulatorWindow> window_;
+    std::optional<AlertOverlay> alertOverlay_;
+    bool fingerDown_ = false;
+};
+
+}  // namespace
+
+int runInWindow(const SettingsOptions& options, double scale) {
+    foundation::setDeviceRoot(options.deviceRoot);
+    foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+    InteractiveSettings life(options, scale);
+    return life.run();
+}
+
+}  // namespace device::settingsapp
