@@ -80,8 +80,9 @@ void TableView::setDelegate(TableViewDelegate* d) {
 
 // ---- geometry
 
+// Footer texts wrap at the width, so a new width lays the sections out anew.
 void TableView::ensureGeometry() const {
-    if (!geometryValid_) computeGeometry();
+    if (!geometryValid_ || geometryWidth_ != bounds().width()) computeGeometry();
 }
 
 // Asks the data source and delegate for everything that decides where things go.
@@ -89,6 +90,7 @@ void TableView::computeGeometry() const {
     auto& self = const_cast<TableView&>(*this);  // the protocols take the table to ask about
     sections_.clear();
     geometryValid_ = true;
+    geometryWidth_ = bounds().width();
     if (!dataSource_) return;
     const std::int64_t count = std::max<std::int64_t>(0, dataSource_->numberOfSectionsInTableView(self));
     const double textWidth = std::max(0.0, bounds().width() - 2 * kTextInset);

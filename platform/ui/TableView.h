@@ -142,6 +142,7 @@ private:
     Color separatorColor_{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
     mutable std::vector<Section> sections_;
     mutable bool geometryValid_ = false;
+    mutable double geometryWidth_ = 0;
     std::map<IndexPath, TableViewCell::Ptr> visible_;
     std::map<std::string, std::vector<TableViewCell::Ptr>> pool_;
     std::map<std::int64_t, View::Ptr> headerViews_, footerViews_;

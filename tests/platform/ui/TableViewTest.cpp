@@ -310,3 +310,13 @@ TEST_F(ui_TableView, CellsPlaceTheirImageTitleAndAccessory) {
     EXPECT_EQ(custom->frame(), (Rect{320 - 15 - 51, 6.5, 51, 31}));
     EXPECT_EQ(cell->contentView().frame().maxX(), custom->frame().minX());
 }
+
+TEST_F(ui_TableView, ANarrowerTableWrapsItsFootersOntoMoreLines) {
+    model.footers = {"", "A footer text long enough to wrap onto more lines when the table is narrow"};
+    table->reloadData();
+    const double wide = table->rectForFooterInSection(1).height();
+    table->setFrame({0, 0, 160, 568});
+    EXPECT_GT(table->rectForFooterInSection(1).height(), wide);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->footerViewForSection(1)->frame().width(), 160 - 30);
+}
