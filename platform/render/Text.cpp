@@ -12,6 +12,8 @@ namespace {
 // Host font names look like "HelveticaNeue" or "HelveticaNeue-Bold": a family,
 // then an optional style. Unknown families fall through to the list's substitutes.
 constexpr const char* kFallbackFamilies = "Helvetica,Nimbus Sans,sans-serif";
+// The substitutes have no thin faces; this family has an extra-light one.
+constexpr const char* kLightFamilies = "DejaVu Sans,";
 
 struct StyleName {
     const char* suffix;
@@ -44,7 +46,8 @@ FontDescription fontDescription(const std::string& fontName, double fontSize) {
             }
     }
     FontDescription desc(pango_font_description_new(), &pango_font_description_free);
-    std::string families = family.empty() ? kFallbackFamilies : family + "," + kFallbackFamilies;
+    const std::string families = (family.empty() ? "" : family + ",") +
+                                 (weight < PANGO_WEIGHT_NORMAL ? kLightFamilies : "") + kFallbackFamilies;
     pango_font_description_set_family(desc.get(), families.c_str());
     pango_font_description_set_weight(desc.get(), weight);
     pango_font_description_set_style(desc.get(), style);

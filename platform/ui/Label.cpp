@@ -74,10 +74,18 @@ double widestLine(const std::vector<std::string>& lines, const std::string& font
 double Label::displayedFontSize() const {
     const double width = bounds().size.width;
     if (!adjustsFontSize_ || width <= 0) return fontSize_;
-    const double natural = widestLine(displayedLines(), fontName_, fontSize_);
-    if (natural <= width) return fontSize_;
-    // Text width grows in proportion to the point size.
-    return std::max(fontSize_ * width / natural, fontSize_ * minimumScaleFactor_);
+    const auto lines = displayedLines();
+    // Text width and height grow in proportion to the point size.
+    const double natural = widestLine(lines, fontName_, fontSize_);
+    double scale = natural > width ? width / natural : 1.0;
+    // Several lines also shrink to fit the height.
+    if (numberOfLines_ != 1 && bounds().size.height > 0) {
+        double height = 0;
+        for (const auto& line : lines) height += measureText(line, fontName_, fontSize_).height;
+        if (height > bounds().size.height) scale = std::min(scale, bounds().size.height / height);
+    }
+    if (scale >= 1.0) return fontSize_;
+    return std::max(fontSize_ * scale, fontSize_ * minimumScaleFactor_);
 }
 
 Size Label::intrinsicContentSize() const { return sizeThatFits({numberOfLines_ == 1 ? 0 : bounds().size.width, 0}); }

@@ -51,7 +51,8 @@ public:
     void setNumberOfLines(int n) { numberOfLines_ = n; }
 
     // The point size the text is drawn at: the font size, shrunk (not below
-    // minimumScaleFactor of it) to fit the width when adjustsFontSizeToFitWidth.
+    // minimumScaleFactor of it) to fit the width when adjustsFontSizeToFitWidth,
+    // and with more than one line allowed to fit the height too.
     double displayedFontSize() const;
     // The lines that are drawn (at most numberOfLines when it is not 0).
     std::vector<std::string> displayedLines() const;

@@ -64,6 +64,20 @@ TEST_F(ui_Label, SizeThatFitsMeasuresTheShownLines) {
     EXPECT_EQ(label->sizeThatFits({}), (Size{0, 0}));
 }
 
+TEST_F(ui_Label, SeveralLinesShrinkToFitTheHeightToo) {
+    auto label = Label::make({0, 0, 200, 40});
+    label->setFontSize(24);
+    label->setNumberOfLines(2);
+    label->setText("Your dock,\nin orbit");  // two lines of 24 points in 40
+    EXPECT_EQ(label->displayedFontSize(), 24);  // shrinking is off
+    label->setAdjustsFontSizeToFitWidth(true);
+    EXPECT_DOUBLE_EQ(label->displayedFontSize(), 20);
+    label->setMinimumScaleFactor(0.9);
+    EXPECT_DOUBLE_EQ(label->displayedFontSize(), 24 * 0.9);
+    label->setNumberOfLines(1);  // one line: only the width counts
+    EXPECT_EQ(label->displayedFontSize(), 24);
+}
+
 TEST_F(ui_Label, WrapsBetweenWordsAtItsWidthWhenMoreLinesAreAllowed) {
     // Ten points a character at size 20: "one two" is 70 points.
     auto label = Label::make({0, 0, 75, 100});
