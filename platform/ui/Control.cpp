@@ -10,18 +10,14 @@ class ControlTracker : public GestureRecognizer {
 public:
     explicit ControlTracker(Control& control) : control_(control) {}
     bool canBePreventedBy(const GestureRecognizer&) const override { return true; }
-    bool isTracking() const { return state() == GestureState::Possible && tracking_; }
 
 protected:
-    void touchBegan(const Touch& touch) override {
-        tracking_ = true;
+    void touchBegan(const Touch&) override {
         control_.setHighlighted(true);
         control_.sendActionsForControlEvents(ControlEvent::TouchDown);
-        (void)touch;
     }
     void touchMoved(const Touch& touch) override { control_.setHighlighted(inside(touch)); }
     void touchEnded(const Touch& touch) override {
-        tracking_ = false;
         control_.setHighlighted(false);
         if (!inside(touch)) {
             setState(GestureState::Failed);
@@ -32,15 +28,8 @@ protected:
         // Ending let a competing recognizer fail first; only the winner acts.
         control_.touchUpInside();
     }
-    void touchCancelled(const Touch& touch) override {
-        tracking_ = false;
-        control_.setHighlighted(false);
-        GestureRecognizer::touchCancelled(touch);
-    }
-    void reset() override {
-        tracking_ = false;
-        GestureRecognizer::reset();
-    }
+    // Cancelled, or a scroll took the touch away: the highlight ends.
+    void didFail() override { control_.setHighlighted(false); }
 
 private:
     bool inside(const Touch& touch) const {
@@ -48,7 +37,6 @@ private:
         return reach.contains(touch.locationInView(&control_));
     }
     Control& control_;
-    bool tracking_ = false;
 };
 
 Control::Control(Rect frame) : View(frame), tracker_(std::make_shared<ControlTracker>(*this)) {
@@ -83,8 +71,7 @@ void Control::setSelected(bool s) {
     stateDidChange();
 }
 
-// A tracker that another recognizer made fail leaves the flag set; it no longer counts.
-bool Control::isHighlighted() const { return highlighted_ && tracker_->isTracking(); }
+bool Control::isHighlighted() const { return highlighted_; }
 
 void Control::setHighlighted(bool h) {
     if (highlighted_ == h) return;

@@ -57,6 +57,7 @@ void GestureRecognizer::setState(GestureState s) {
     const bool recognized = s == GestureState::Began || (s == GestureState::Ended && previous == GestureState::Possible);
     if (recognized)
         if (auto session = session_.lock()) session->began(*this);
+    if (s == GestureState::Failed && previous != GestureState::Failed) didFail();
     if (s == GestureState::Possible || s == GestureState::Failed) return;
     const auto targets = targets_;
     for (const auto& target : targets) target(*this);

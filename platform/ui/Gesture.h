@@ -72,6 +72,8 @@ protected:
     virtual void touchCancelled(const Touch& touch);
     // Back to Possible for the next touch.
     virtual void reset();
+    // The recognizer just failed (by itself or because another one began).
+    virtual void didFail() {}
 
     // Moves to a state, running the targets where due and telling the other
     // recognizers following the same touch when this one begins.

@@ -3,6 +3,7 @@
 // scrolling by drag, and touches on controls inside rows.
 #include "ManualClockFixture.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -319,4 +320,26 @@ TEST_F(ui_TableView, ANarrowerTableWrapsItsFootersOntoMoreLines) {
     EXPECT_GT(table->rectForFooterInSection(1).height(), wide);
     table->layoutIfNeeded();
     EXPECT_EQ(table->footerViewForSection(1)->frame().width(), 160 - 30);
+}
+
+TEST_F(ui_TableView, ADragStartingOnAButtonScrollsAndLeavesTheButtonAlone) {
+    model.rows = {30};
+    table->reloadData();
+    auto button = Button::make(ButtonType::system, {0, 0, 80, 30});
+    button->setTitle("Export");
+    table->cellForRowAtIndexPath({0, 0})->setAccessoryView(button);
+    table->layoutIfNeeded();
+    int presses = 0;
+    button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++presses; });
+    const Point start = button->convertPointToView({40, 15}, nullptr);
+    window->sendTouch(TouchPhase::Began, start, now());
+    EXPECT_TRUE(button->isHighlighted());
+    EXPECT_EQ(button->titleLabel().alpha(), 0.2f);
+    window->sendTouch(TouchPhase::Moved, {start.x, start.y - 40}, now() + 0.05);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(button->titleLabel().alpha(), 1.0f);
+    window->sendTouch(TouchPhase::Ended, {start.x, start.y - 40}, now() + 0.1);
+    EXPECT_EQ(presses, 0);
+    EXPECT_GT(table->contentOffset().y, 0);
+    EXPECT_TRUE(model.selected.empty());
 }
