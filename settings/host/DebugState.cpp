@@ -47,17 +47,19 @@ Json sections(PSListController& page, ui::TableView& table) {
     return list;
 }
 
-// The cell on screen for the row, or a fresh one drawn the same way.
+// The cell on screen for the row, laid out, or a fresh one drawn the same way
+// (not laid out: a dump must not do what a layout pass of a row may do).
 PSTableCell::Ptr cellFor(ui::TableView& table, const ui::IndexPath& path, const PSSpecifier::Ptr& row) {
-    if (auto* shown = dynamic_cast<PSTableCell*>(table.cellForRowAtIndexPath(path)))
+    if (auto* shown = dynamic_cast<PSTableCell*>(table.cellForRowAtIndexPath(path))) {
+        shown->layoutIfNeeded();
         return std::static_pointer_cast<PSTableCell>(shown->self());
+    }
     return makeCell(row);
 }
 
 Json rowState(PSListController& page, ui::TableView& table, const ui::IndexPath& path) {
     PSSpecifier::Ptr row = page.specifierAtIndexPath(path);
     PSTableCell::Ptr cell = cellFor(table, path, row);
-    cell->layoutIfNeeded();
     Json v = Json::object();
     add(v, "section", path.section);
     add(v, "row", path.row);

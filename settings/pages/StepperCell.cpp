@@ -27,6 +27,8 @@ std::optional<double> realOf(const runtime::Value& value) {
     return stored ? contract::toReal(&*stored) : std::nullopt;
 }
 
+std::string shownText(double value) { return std::to_string(static_cast<std::int64_t>(std::trunc(value))); }
+
 }  // namespace
 
 PSStepperCell::PSStepperCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
@@ -118,8 +120,27 @@ void PSStepperCell::loadValue() {
     stepper_->setValue(contract::toReal(&seeded).value_or(stepper_->minimumValue()));
 }
 
-void PSStepperCell::showValue() {
-    label_->setText(std::to_string(static_cast<std::int64_t>(std::trunc(stepper_->value()))));
+void PSStepperCell::showValue() { label_->setText(shownText(stepper_->value())); }
+
+// What the row holds without writing anything: its read operation's value or
+// its stored one, else its default.
+std::optional<double> PSStepperCell::heldValue() const {
+    const host::PSSpecifier& row = *specifier();
+    std::optional<double> held;
+    if (row.hasGetter()) {
+        held = realOf(specifier()->performGetter());
+    } else if (auto domain = host::textProperty(row, "defaults"), key = host::textProperty(row, "key"); domain && key) {
+        const auto preferences = host::readPreferences(*domain);
+        const auto it = preferences ? preferences->find(*key) : foundation::PlistDict::const_iterator{};
+        if (preferences && it != preferences->end()) held = contract::toReal(&it->second);
+    }
+    return held ? held : realOf(row.propertyForKey("default"));
+}
+
+std::string PSStepperCell::displayedValue() const {
+    if (!label_->text().empty()) return label_->text();
+    const auto held = heldValue();
+    return held ? shownText(*held) : "";
 }
 
 void PSStepperCell::stepperPressed() {

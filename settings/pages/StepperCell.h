@@ -21,7 +21,8 @@ public:
 
     void layoutSubviews() override;
     void stepperPressed();
-    std::string displayedValue() const override { return label_->text(); }
+    // The label's text; before the first layout, the value the row holds.
+    std::string displayedValue() const override;
     ui::Control::Ptr control() const override { return stepper_; }
 
 private:
@@ -29,6 +30,7 @@ private:
     void configure();
     void showValue();
     void loadValue();
+    std::optional<double> heldValue() const;
 
     ui::Stepper::Ptr stepper_;
     ui::Label::Ptr label_;

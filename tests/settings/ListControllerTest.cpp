@@ -1,7 +1,10 @@
 #include "PageHost.h"
 
 #include "platform/ui/Stepper.h"
+#include "settings/host/DebugState.h"
 #include "settings/host/ListController.h"
+
+#include <nlohmann/json.hpp>
 
 using settings::host::PSCellType;
 using settings::host::PSListController;
@@ -140,4 +143,20 @@ TEST_F(ListControllerTest, HeldStepperRepeatsAfterHalfASecond) {
     foundation::RunLoop::main().advanceBy(1);
     EXPECT_EQ(writes, 3);
     EXPECT_EQ(stored.asDouble(), 8);
+}
+
+TEST_F(ListControllerTest, DumpOfARowOutOfViewWritesNothing) {
+    std::vector<PSSpecifier::Ptr> rows{PSSpecifier::groupSpecifierNamed("")};
+    for (int i = 0; i < 30; ++i) rows.push_back(row("Filler"));
+    auto stepper = row("Count");
+    stepper->setProperty("PSStepperCell", "cellClass");
+    stepper->setProperty(std::string(contract::SettingsDomain), "defaults");
+    stepper->setProperty("maxVisIcons-portrait", "key");
+    stepper->setProperty(8, "default");
+    rows.push_back(stepper);
+    show(rows);
+    const auto state = nlohmann::json::parse(settings::host::debugState(*page_));
+    EXPECT_EQ(state["rows"][30]["title"], "Count");
+    EXPECT_EQ(state["rows"][30]["value"], "8");
+    EXPECT_FALSE(foundation::deviceFileExists(contract::settingsFilePath()));
 }
