@@ -91,6 +91,7 @@ void TableView::computeGeometry() const {
     sections_.clear();
     geometryValid_ = true;
     geometryWidth_ = bounds().width();
+    sectionViewsStale_ = true;  // the header and footer views were asked for again
     if (!dataSource_) return;
     const std::int64_t count = std::max<std::int64_t>(0, dataSource_->numberOfSectionsInTableView(self));
     const double textWidth = std::max(0.0, bounds().width() - 2 * kTextInset);
@@ -181,7 +182,6 @@ void TableView::reloadData() {
     for (const auto& [path, cell] : visible_) recycle(cell);
     visible_.clear();
     geometryValid_ = false;
-    sectionViewsStale_ = true;
     if (selected_ && (selected_->row >= numberOfRowsInSection(selected_->section))) selected_.reset();
     setNeedsLayout();
 }
@@ -225,7 +225,6 @@ void TableView::applyRowChanges(const std::vector<IndexPath>& removedList, const
     visible_ = std::move(kept);
     if (selected_) selected_ = movedRow(*selected_, removed, inserted);
     geometryValid_ = false;
-    sectionViewsStale_ = true;
 
     if (!animated) {
         for (const auto& cell : leaving) recycle(cell);
@@ -320,21 +319,35 @@ void TableView::layoutRows(const std::set<IndexPath>& appearing) {
     placeCells(appearing);
 }
 
+namespace {
+
+// The view showing a section's header or footer: the custom one, else a
+// label of the text (the one shown before when its text and alignment are
+// unchanged, so it moves with the rows instead of jumping), else none.
+View::Ptr sectionView(const View::Ptr& custom, const std::string& text, TextAlignment alignment, const View::Ptr& shown) {
+    if (custom) return custom;
+    if (text.empty()) return nullptr;
+    auto* label = dynamic_cast<Label*>(shown.get());
+    if (label && label->text() == text && label->textAlignment() == alignment) return shown;
+    return sectionLabel(text, alignment);
+}
+
+}  // namespace
+
 void TableView::placeSectionViews() {
     if (sectionViewsStale_) {
-        for (auto* views : {&headerViews_, &footerViews_})
-            for (const auto& [s, v] : *views) v->removeFromSuperview();
-        headerViews_.clear();
-        footerViews_.clear();
+        std::map<std::int64_t, View::Ptr> headers, footers;
         for (std::size_t s = 0; s < sections_.size(); ++s) {
             const Section& sec = sections_[s];
-            View::Ptr header = sec.headerView;
-            if (!header && !sec.header.empty()) header = sectionLabel(upperCased(sec.header), TextAlignment::left);
-            View::Ptr footer = sec.footerView;
-            if (!footer && !sec.footer.empty()) footer = sectionLabel(sec.footer, sec.footerAlignment);
-            if (header) headerViews_[std::int64_t(s)] = header;
-            if (footer) footerViews_[std::int64_t(s)] = footer;
+            const auto key = std::int64_t(s);
+            if (auto v = sectionView(sec.headerView, upperCased(sec.header), TextAlignment::left, headerViews_[key])) headers[key] = v;
+            if (auto v = sectionView(sec.footerView, sec.footer, sec.footerAlignment, footerViews_[key])) footers[key] = v;
         }
+        for (auto* views : {&headerViews_, &footerViews_})
+            for (const auto& [s, v] : *views)
+                if (v && v->superview() == this) v->removeFromSuperview();
+        headerViews_ = std::move(headers);
+        footerViews_ = std::move(footers);
         for (auto* views : {&headerViews_, &footerViews_})
             for (const auto& [s, v] : *views) addSubview(v);
         sectionViewsStale_ = false;

@@ -146,7 +146,7 @@ private:
     std::map<IndexPath, TableViewCell::Ptr> visible_;
     std::map<std::string, std::vector<TableViewCell::Ptr>> pool_;
     std::map<std::int64_t, View::Ptr> headerViews_, footerViews_;
-    bool sectionViewsStale_ = true;
+    mutable bool sectionViewsStale_ = true;
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
     bool editing_ = false;

@@ -216,9 +216,15 @@ TEST_F(ui_TableView, InsertedAndRemovedRowsAnimateToTheirEndState) {
     TableViewCell* removed = table->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(moved && removed);
     const Rect oldFrame = moved->frame();
+    View* footer = table->footerViewForSection(1);
+    const double footerTop = footer->frame().minY();
     // Remove row 0, then insert two rows at the end of section 0.
     model.rows[0] = 2;
     table->deleteRowsAtIndexPaths({{0, 0}}, true);
+    // The footer below moves up with the rows.
+    EXPECT_EQ(table->footerViewForSection(1), footer);
+    EXPECT_EQ(footer->frame().minY(), footerTop - 44);
+    EXPECT_EQ(footer->presentationFrame(now()).minY(), footerTop);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 1}), moved);
     EXPECT_EQ(moved->frame().minY(), oldFrame.minY() - 44);
     EXPECT_EQ(moved->presentationFrame(now()).minY(), oldFrame.minY());  // starts where it was
