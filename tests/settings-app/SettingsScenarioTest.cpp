@@ -182,4 +182,245 @@ TEST_F(SettingsScenarioTest, ResetWithNoLeavesTheFileByteIdenticalAndPostsNothin
     EXPECT_EQ(fs::last_write_time(settingsFile), written);
 }
 
+TEST_F(SettingsScenarioTest, EachMailResultHasItsAlertAndTheComposerGoesAway) {
+    struct Case {
+        const char* answer;
+        const char* result;
+        const char* message;  // null: no alert
+    };
+    const Case cases[] = {
+        {"send", "sent", "The email has been sent successfully."},
+        {"save", "saved", "The email has been saved to the drafts."},
+        {"fail", "failed", "The email was not able to be sent."},
+        {"cancel", "cancelled", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SimRun r = runOk(std::string("boot\nopen\ntap Request New Feature\nadvance 1\ndump\nmail ") + c.answer +
+                         "\nadvance 1\ndump\n");
+        ASSERT_EQ(r.dumps.size(), 2u);
+        const Json& shown = r.dumps[0];
+        EXPECT_EQ(shown["modal"], "MFMailComposeViewController");
+        EXPECT_EQ(shown["mail"]["subject"], "Orrery Feature Request");
+        EXPECT_EQ(shown["mail"]["body"], "Feature Description: ");
+        EXPECT_EQ(shown["mail"]["html"], true);
+        EXPECT_EQ(shown["mail"]["to"].size(), 1u);
+        EXPECT_TRUE(shown["urls"].empty());
+        const Json& after = r.dumps[1];
+        EXPECT_TRUE(after["modal"].is_null());
+        EXPECT_EQ(after["mail"]["result"], c.result);
+        if (c.message) {
+            ASSERT_EQ(after["alerts"].size(), 1u);
+            EXPECT_EQ(lastAlert(after)["title"], "Status");
+            EXPECT_EQ(lastAlert(after)["message"], c.message);
+            EXPECT_EQ(lastAlert(after)["buttons"], Json({"OK"}));
+        } else {
+            EXPECT_TRUE(after["alerts"].empty());
+        }
+    }
+}
+
+TEST_F(SettingsScenarioTest, WithoutMailTheEscapedMailtoURLOpensTheMailApplication) {
+    SimRun r = runOk("boot\ndevice mail no\nopen\ntap Request New Feature\nadvance 1\ndump\n"
+                     "uninstall com.apple.mobilemail\ntap Request New Feature\nadvance 1\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const Json& first = r.dumps[0];
+    ASSERT_EQ(first["urls"].size(), 1u);
+    std::string url = first["urls"][0];
+    EXPECT_EQ(url.rfind("mailto:", 0), 0u) << url;
+    const std::string query = "?subject=Orrery%20Feature%20Request&body=Feature%20Description:%20";
+    ASSERT_GE(url.size(), query.size());
+    EXPECT_EQ(url.substr(url.size() - query.size()), query) << "blanks escaped, the query's structure kept";
+    EXPECT_EQ(url.find(' '), std::string::npos);
+    EXPECT_EQ(first["launched"], Json({"com.apple.mobilemail"}));
+    EXPECT_TRUE(first["mail"].is_null()) << "no composer without a mail account";
+    EXPECT_TRUE(first["modal"].is_null());
+    // Without the mail application nothing takes the URL over, and nothing is shown.
+    const Json& second = r.dumps[1];
+    EXPECT_EQ(second["urls"].size(), 2u);
+    EXPECT_EQ(second["launched"].size(), 1u);
+    EXPECT_TRUE(second["alerts"].empty());
+}
+
+TEST_F(SettingsScenarioTest, ShareWithoutAnAccountShowsTheErrorAndTheHeartStaysDisabled) {
+    SimRun r = runOk("boot\ndevice twitter no\nopen\nnav right\nalert OK\nnav right\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.dumps[0];
+    ASSERT_EQ(d["alerts"].size(), 1u) << "the disabled heart takes no second tap";
+    EXPECT_EQ(d["alerts"][0]["title"], "Error");
+    EXPECT_EQ(d["alerts"][0]["message"],
+              "Could not share message. No Twitter account found. Please add a Twitter account to the Twitter "
+              "section and try again.");
+    EXPECT_EQ(d["alerts"][0]["buttons"], Json({"OK"}));
+    EXPECT_EQ(d["navigationBar"]["rightItem"]["enabled"], false);
+    EXPECT_TRUE(d["share"].is_null());
+}
+
+TEST_F(SettingsScenarioTest, ADoubleTapOnTheHeartOpensOneSheetWhoseEndEnablesItAgain) {
+    for (const char* answer : {"post", "cancel"}) {
+        SCOPED_TRACE(answer);
+        SimRun r = runOk(std::string("boot\nopen\nnav right\nnav right\nadvance 1\ndump\nshare ") + answer +
+                         "\nadvance 1\ndump\n");
+        ASSERT_EQ(r.dumps.size(), 2u);
+        const Json& open = r.dumps[0];
+        EXPECT_EQ(open["modal"], "SLComposeViewController");
+        EXPECT_EQ(open["share"]["sheets"], 1);
+        EXPECT_FALSE(open["share"]["text"].get<std::string>().empty());
+        EXPECT_EQ(open["share"]["link"].get<std::string>().rfind("https://", 0), 0u);
+        EXPECT_EQ(open["navigationBar"]["rightItem"]["enabled"], false);
+        const Json& done = r.dumps[1];
+        EXPECT_TRUE(done["modal"].is_null());
+        EXPECT_EQ(done["share"]["result"], std::string(answer) == "post" ? "posted" : "cancelled");
+        EXPECT_EQ(done["navigationBar"]["rightItem"]["enabled"], true);
+        EXPECT_TRUE(done["alerts"].empty());
+    }
+}
+
+TEST_F(SettingsScenarioTest, RespringClosesThePagesAndSaysWhenNoHomeScreenCanHearIt) {
+    SimRun r = runOk("boot\nopen\ntap Respring\ndump\nopen\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["resprings"], 1);
+    EXPECT_TRUE(r.dumps[0]["pages"].empty());
+    EXPECT_TRUE(r.dumps[0]["navigationBar"].is_null());
+    EXPECT_EQ(r.dumps[1]["pages"].size(), 1u) << "the application opens the entry again";
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        EXPECT_NE(r.errors.find("no session bus is running, so the respring reaches no home screen"),
+                  std::string::npos)
+            << r.errors;
+}
+
+TEST_F(SettingsScenarioTest, ExportReportsMissingSettingsThenAsksOnlyWhenTheComparedKeysDiffer) {
+    SimRun r = runOk(
+        "boot\ncreate-marker\nopen\nbutton Export\nalert OK\n"
+        "write kListValue -string 3\nbutton Export\nalert OK\ndump\n"
+        "write tilt-portrait -float 0.2\nbutton Export\nalert OK\ndump\n"
+        "write kListValue -string 7\nwrite iconScale-portrait -float 0.5\nwrite iconScale-landscape -float 0.6\n"
+        "button Export\ndump\nalert No\ndump\nbutton Export\nalert Overwrite\nalert OK\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 5u);
+    const Json& alerts = r.dumps[4]["alerts"];
+    ASSERT_EQ(alerts.size(), 6u);
+    EXPECT_EQ(alerts[0]["title"], "Export Error");
+    EXPECT_EQ(alerts[0]["message"], "There were no changed settings found other than the default settings!");
+    EXPECT_EQ(alerts[1]["title"], "Export Succeeded");
+    EXPECT_EQ(alerts[1]["message"], std::string("The file has been successfully exported to: ") + kExchange);
+    EXPECT_EQ(r.dumps[0]["exchange"], r.dumps[0]["settings"]);
+    // A key the difference list does not compare is overwritten without a question.
+    EXPECT_EQ(alerts[2]["title"], "Export Succeeded");
+    EXPECT_EQ(r.dumps[1]["exchange"]["tilt-portrait"], r.dumps[1]["settings"]["tilt-portrait"]);
+    EXPECT_EQ(alerts[3]["title"], "Overwrite File?");
+    EXPECT_EQ(alerts[3]["message"],
+              "A current settings file has been found at the export location. It has the following differences "
+              "with the current settings to be exported:\n\n- The carousel type in both settings is different.\n"
+              "- The icon scale in both settings is different.\n\nDo you want to overwrite the old file with the "
+              "current settings?");
+    EXPECT_EQ(alerts[3]["buttons"], Json({"No", "Overwrite"}));
+    EXPECT_EQ(r.dumps[3]["exchange"], r.dumps[1]["exchange"]) << "No keeps the old export";
+    EXPECT_EQ(alerts[5]["title"], "Export Succeeded");
+    EXPECT_EQ(r.dumps[4]["exchange"]["kListValue"], "7");
+    EXPECT_EQ(r.dumps[4]["settings"], r.dumps[4]["exchange"]);
+}
+
+TEST_F(SettingsScenarioTest, ImportWithoutADictionaryExchangeFileChangesNothing) {
+    std::string notADictionary = hostFile("array.ORS", plist("<array><string>a</string></array>"));
+    std::string garbage = hostFile("garbage.ORS", "not a property list");
+    SimRun r = runOk("boot\ncreate-marker\nwrite kListValue -string 5\nopen\nbutton Import\nalert OK\nput " +
+                     std::string(kExchange) + " " + notADictionary + "\nbutton Import\nalert OK\nput " + kExchange +
+                     " " + garbage + "\nbutton Import\nalert OK\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const Json& d = r.dumps[0];
+    ASSERT_EQ(d["alerts"].size(), 3u);
+    for (const auto& alert : d["alerts"]) {
+        EXPECT_EQ(alert["title"], "Import Error");
+        EXPECT_EQ(alert["message"], std::string("Settings file not found at ") + kExchange);
+    }
+    EXPECT_TRUE(d["notifications"].empty());
+    EXPECT_EQ(d["settings"]["kListValue"], "5");
+    EXPECT_EQ(readFile(device(kExchange)), "not a property list") << "import never changes the exchange file";
+}
+
+TEST_F(SettingsScenarioTest, ImportDropsApplicationsThatAreNotInstalledAndTellsTheDock) {
+    struct Case {
+        const char* name;
+        std::string exchange;
+        int dropped;
+        Json enabledApps, favApps;  // null: absent
+    };
+    const Case cases[] = {
+        {"two missing",
+         plist("<dict><key>enabledApps</key><array><string>com.apple.mobilephone</string><string>com.gone.one</string>"
+               "<string>com.example.extra</string><string>com.gone.two</string></array><key>favApps</key><array>"
+               "<string>com.gone.one</string><string>com.example.extra</string><string>com.apple.weather</string>"
+               "</array><key>kListValue</key><string>4</string></dict>"),
+         2, Json({"com.apple.mobilephone", "com.example.extra"}), Json({"com.example.extra"})},
+        {"all installed",
+         plist("<dict><key>enabledApps</key><array><string>com.apple.mobilephone</string></array><key>favApps</key>"
+               "<array><string>com.apple.weather</string></array></dict>"),
+         0, Json({"com.apple.mobilephone"}), Json({"com.apple.weather"})},
+        {"no favorites",
+         plist("<dict><key>enabledApps</key><array><string>com.gone.one</string></array></dict>"), 1, Json::array(),
+         nullptr},
+        {"no enabled applications", plist("<dict><key>kListValue</key><string>2</string></dict>"), 0, nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        std::string file = hostFile("exchange.ORS", c.exchange);
+        SimRun r = runOk("boot\ninstall com.example.extra Extra\ncreate-marker\nwrite someLocalKey -string gone\n"
+                         "open\nput " + std::string(kExchange) + " " + file + "\nbutton Import\ndump\n");
+        ASSERT_EQ(r.dumps.size(), 1u);
+        const Json& d = r.dumps[0];
+        EXPECT_EQ(lastAlert(d)["title"], "Import Succeeded");
+        EXPECT_EQ(lastAlert(d)["message"], "Changes will take effect immediately.\n There were " +
+                                               std::to_string(c.dropped) +
+                                               " applications found that haven't been installed on this device so "
+                                               "they have been removed from the list.");
+        std::vector<std::string> expected = kResetNotifications;
+        expected.push_back("OrreryDockChangedNotification");
+        EXPECT_EQ(d["notifications"], Json(expected));
+        const Json& settings = d["settings"];
+        EXPECT_FALSE(settings.contains("someLocalKey")) << "a key absent from the file is absent afterwards";
+        EXPECT_EQ(settings.value("enabledApps", Json()), c.enabledApps);
+        EXPECT_EQ(settings.value("favApps", Json()), c.favApps);
+        EXPECT_EQ(readFile(device(kExchange)), c.exchange) << "import never changes the exchange file";
+    }
+}
+
+TEST_F(SettingsScenarioTest, ABadLineStopsTheRunWithItsNumberAndHelpListsEveryCommand) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"boot\nfly away\n", 2, "unknown command \"fly\""},
+        {"boot\nopen\nswitch Respring maybe\n", 3, "the switch state must be on or off"},
+        {"# comment\n\nmail later\n", 3, "usage: mail send|save|cancel|fail"},
+        {"open\n", 1, "not running: boot first"},
+        {"boot\nopen\ntap No Such Row\n", 3, "no row \"No Such Row\" on the page"},
+        {"boot\nopen\ntap 9:0\n", 3, "no row 9:0 on the page"},
+        {"boot\nopen\nmail send\n", 3, "no mail composer is showing"},
+        {"boot\nopen\nbutton Import\n", 3, "no button \"Import\" is showing"},
+        {"boot\ninstall ../evil Evil\n", 2, "ID must be a bundle identifier"},
+        {"boot\nput relative/path file\n", 2, "DEVICE_PATH must be absolute"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        SimRun r = run(c.script);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.errors.find("settings-sim: line " + std::to_string(c.line) + ": "), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+    }
+    std::string help = base_ / "help.txt";
+    ASSERT_EQ(std::system((std::string(SETTINGS_SIM) + " --help >" + help).c_str()), 0);
+    std::string text = readFile(help);
+    for (const char* command : {"boot", "open", "tap TITLE", "tap S:R", "back", "switch TITLE|S:R on|off",
+                                "button TITLE", "nav right", "alert BUTTON", "mail send|save|cancel|fail",
+                                "share post|cancel", "device mail yes|no", "device twitter yes|no", "install ID NAME",
+                                "uninstall ID", "put DEVICE_PATH HOST_FILE", "write KEY", "delete KEY",
+                                "remove-settings", "remove-marker", "create-marker", "post NAME", "advance SECONDS",
+                                "wait-for NAME SECONDS", "snapshot FILE.png", "dump"})
+        EXPECT_NE(text.find(command), std::string::npos) << command;
+}
+
 }  // namespace
