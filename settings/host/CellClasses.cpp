@@ -30,8 +30,8 @@ const CellFactory& kindFactory(PSCellType kind) {
 }
 
 ui::TableViewCellStyle styleFor(PSCellType kind) {
-    return kind == PSCellType::ListItem || kind == PSCellType::Slider ? ui::TableViewCellStyle::value1
-                                                                      : ui::TableViewCellStyle::defaultStyle;
+    const bool showsValue = kind == PSCellType::ListItem || kind == PSCellType::Slider || kind == PSCellType::Segment;
+    return showsValue ? ui::TableViewCellStyle::value1 : ui::TableViewCellStyle::defaultStyle;
 }
 
 }  // namespace

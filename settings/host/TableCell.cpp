@@ -33,6 +33,8 @@ runtime::Value PSTableCell::currentValue() const {
     return value.isNil() ? specifier_->propertyForKey("default") : value;
 }
 
+// The value shown at the right of the title; rows with a control of their
+// own show it there instead.
 std::string PSTableCell::displayedValue() const {
     switch (specifier_->cellType()) {
         case PSCellType::ListItem:
@@ -50,7 +52,7 @@ void PSTableCell::refreshCellContents() {
     title.setTextColor(!enabled ? kDisabledTitle
                        : specifier_->cellType() == PSCellType::Button ? tintColor()
                                                                       : ui::Color::black());
-    detailTextLabel().setText(specifier_->cellType() == PSCellType::ListItem ? displayedValue() : "");
+    detailTextLabel().setText(PSTableCell::displayedValue());
     titleLabel();  // a subclass's own look comes last
     setNeedsLayout();
 }
