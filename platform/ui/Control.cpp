@@ -13,11 +13,13 @@ public:
 
 protected:
     void touchBegan(const Touch&) override {
+        tracking_ = true;
         control_.setHighlighted(true);
         control_.sendActionsForControlEvents(ControlEvent::TouchDown);
     }
     void touchMoved(const Touch& touch) override { control_.setHighlighted(inside(touch)); }
     void touchEnded(const Touch& touch) override {
+        tracking_ = false;
         control_.setHighlighted(false);
         if (!inside(touch)) {
             setState(GestureState::Failed);
@@ -28,8 +30,13 @@ protected:
         // Ending let a competing recognizer fail first; only the winner acts.
         control_.touchUpInside();
     }
-    // Cancelled, or a scroll took the touch away: the highlight ends.
-    void didFail() override { control_.setHighlighted(false); }
+    // Cancelled, or a scroll took the touch away, before it lifted.
+    void didFail() override {
+        if (!tracking_) return;
+        tracking_ = false;
+        control_.setHighlighted(false);
+        control_.sendActionsForControlEvents(ControlEvent::TouchCancel);
+    }
 
 private:
     bool inside(const Touch& touch) const {
@@ -37,6 +44,7 @@ private:
         return reach.contains(touch.locationInView(&control_));
     }
     Control& control_;
+    bool tracking_ = false;
 };
 
 Control::Control(Rect frame) : View(frame), tracker_(std::make_shared<ControlTracker>(*this)) {

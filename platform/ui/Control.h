@@ -20,6 +20,8 @@ namespace ControlEvent {
 constexpr unsigned TouchDown = 1u << 0;
 constexpr unsigned TouchUpInside = 1u << 6;
 constexpr unsigned TouchUpOutside = 1u << 7;
+// The touch was taken away (a scroll began) or cancelled before it lifted.
+constexpr unsigned TouchCancel = 1u << 8;
 constexpr unsigned ValueChanged = 1u << 12;
 }  // namespace ControlEvent
 

@@ -18,7 +18,8 @@ Stepper::Stepper(Rect frame) : Control(frame), minus_(Button::make()), plus_(But
         button->layer().setBorderWidth(1);
         button->layer().setCornerRadius(4);
         button->addTarget(ControlEvent::TouchDown, [this, direction = direction](Control&) { press(direction); });
-        button->addTarget(ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside, [this](Control&) { release(); });
+        button->addTarget(ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside | ControlEvent::TouchCancel,
+                          [this](Control&) { release(); });
         addSubview(button);
     }
     tintColorDidChange();

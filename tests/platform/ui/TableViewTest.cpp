@@ -4,6 +4,7 @@
 #include "ManualClockFixture.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Stepper.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -335,8 +336,9 @@ TEST_F(ui_TableView, ADragStartingOnAButtonScrollsAndLeavesTheButtonAlone) {
     button->setTitle("Export");
     table->cellForRowAtIndexPath({0, 0})->setAccessoryView(button);
     table->layoutIfNeeded();
-    int presses = 0;
+    int presses = 0, cancels = 0;
     button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++presses; });
+    button->addTarget(ControlEvent::TouchCancel, [&](Control&) { ++cancels; });
     const Point start = button->convertPointToView({40, 15}, nullptr);
     window->sendTouch(TouchPhase::Began, start, now());
     EXPECT_TRUE(button->isHighlighted());
@@ -346,6 +348,22 @@ TEST_F(ui_TableView, ADragStartingOnAButtonScrollsAndLeavesTheButtonAlone) {
     EXPECT_EQ(button->titleLabel().alpha(), 1.0f);
     window->sendTouch(TouchPhase::Ended, {start.x, start.y - 40}, now() + 0.1);
     EXPECT_EQ(presses, 0);
+    EXPECT_EQ(cancels, 1);
     EXPECT_GT(table->contentOffset().y, 0);
     EXPECT_TRUE(model.selected.empty());
+}
+
+TEST_F(ui_TableView, AStepperHeldWhenAScrollTakesTheTouchStopsRepeating) {
+    model.rows = {30};
+    table->reloadData();
+    auto stepper = Stepper::make({0, 0, 94, 29});
+    table->cellForRowAtIndexPath({0, 0})->setAccessoryView(stepper);
+    table->layoutIfNeeded();
+    const Point plus = stepper->convertPointToView({70, 15}, nullptr);
+    window->sendTouch(TouchPhase::Began, plus, now());
+    EXPECT_EQ(stepper->value(), 1);
+    window->sendTouch(TouchPhase::Moved, {plus.x, plus.y - 40}, now());
+    advance(2);  // long past the repeat delay
+    window->sendTouch(TouchPhase::Ended, {plus.x, plus.y - 40}, now());
+    EXPECT_EQ(stepper->value(), 1);
 }
