@@ -2,6 +2,8 @@
 
 #include "platform/ui/NavigationController.h"
 #include "settings/host/CellClasses.h"
+#include "settings/host/PreferencesFile.h"
+#include "settings/host/ValueBridge.h"
 
 #include <algorithm>
 
@@ -169,6 +171,42 @@ double PSListController::heightForRowAtIndexPath(ui::TableView& table, const ui:
     PSSpecifier::Ptr row = specifierAtIndexPath(indexPath);
     const auto height = row ? numberProperty(*row, "height") : std::nullopt;
     return height && *height > 0 ? *height : table.rowHeight();
+}
+
+runtime::Value PSListController::readPrefValue(PSSpecifier& row) {
+    const auto defaults = textProperty(row, "defaults");
+    const auto key = textProperty(row, "key");
+    const auto preferences = defaults && key ? readPreferences(*defaults) : std::nullopt;
+    if (!preferences) return {};
+    auto it = preferences->find(*key);
+    return it == preferences->end() ? runtime::Value() : runtimeValue(it->second);
+}
+
+void PSListController::setPrefValue(const runtime::Value& value, PSSpecifier& row) {
+    const auto defaults = textProperty(row, "defaults");
+    const auto key = textProperty(row, "key");
+    const auto stored = plistValue(value);
+    if (!defaults || !key || !stored) return;
+    // A file that exists but does not read is left as it is.
+    auto preferences = readPreferences(*defaults);
+    if (!preferences && preferencesFileExists(*defaults)) return;
+    foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
+    updated.insert_or_assign(*key, *stored);
+    writePreferences(*defaults, updated);
+}
+
+// The page owns its rows, so the rows reach it without keeping it alive.
+PSSpecifier::Getter PSListController::pageGetter() {
+    return [page = weak_from_this()](PSSpecifier& row) {
+        auto self = std::dynamic_pointer_cast<PSListController>(page.lock());
+        return self ? self->readPrefValue(row) : runtime::Value();
+    };
+}
+
+PSSpecifier::Setter PSListController::pageSetter() {
+    return [page = weak_from_this()](const runtime::Value& value, PSSpecifier& row) {
+        if (auto self = std::dynamic_pointer_cast<PSListController>(page.lock())) self->setPrefValue(value, row);
+    };
 }
 
 void PSListController::openDetail(const PSSpecifier::Ptr& row) {

@@ -58,6 +58,15 @@ public:
     PSSpecifier::Ptr specifierAtIndexPath(const ui::IndexPath& indexPath);
     std::optional<ui::IndexPath> indexPathForSpecifier(const PSSpecifier::Ptr& specifier);
 
+    // The page's read and write operations, for the rows built with them:
+    // by default the value stored under the row's `key` in the file its
+    // `defaults` names (nil when none is stored), and a write of the whole
+    // file with that key set.
+    virtual runtime::Value readPrefValue(PSSpecifier& row);
+    virtual void setPrefValue(const runtime::Value& value, PSSpecifier& row);
+    PSSpecifier::Getter pageGetter();
+    PSSpecifier::Setter pageSetter();
+
     // The frames of the named views of the page's header, for the dump; none by default.
     virtual std::vector<std::pair<std::string, ui::Rect>> debugHeaderFrames() { return {}; }
 

@@ -6,25 +6,28 @@
 namespace settings::host {
 
 namespace {
-bool isSettingsDomain(const std::string& domain) { return domain == contract::SettingsDomain; }
+bool isSettingsFile(const std::string& defaults) { return preferencesPath(defaults) == contract::settingsFilePath(); }
 }  // namespace
 
-std::string preferencesPath(const std::string& domain) {
-    return "/var/mobile/Library/Preferences/" + domain + ".plist";
+std::string preferencesPath(const std::string& defaults) {
+    if (!defaults.empty() && defaults.front() == '/') return defaults;
+    return "/var/mobile/Library/Preferences/" + defaults + ".plist";
 }
 
-bool preferencesFileExists(const std::string& domain) { return foundation::deviceFileExists(preferencesPath(domain)); }
+bool preferencesFileExists(const std::string& defaults) {
+    return foundation::deviceFileExists(preferencesPath(defaults));
+}
 
-std::optional<foundation::PlistDict> readPreferences(const std::string& domain) {
-    if (isSettingsDomain(domain)) return contract::readSettings();
-    const auto bytes = foundation::readDeviceFile(preferencesPath(domain));
+std::optional<foundation::PlistDict> readPreferences(const std::string& defaults) {
+    if (isSettingsFile(defaults)) return contract::readSettings();
+    const auto bytes = foundation::readDeviceFile(preferencesPath(defaults));
     return bytes ? foundation::parsePlistDict(*bytes) : std::nullopt;
 }
 
-bool writePreferences(const std::string& domain, const foundation::PlistDict& preferences) {
-    if (isSettingsDomain(domain)) return contract::replaceSettings(preferences);
+bool writePreferences(const std::string& defaults, const foundation::PlistDict& preferences) {
+    if (isSettingsFile(defaults)) return contract::replaceSettings(preferences);
     const auto xml = foundation::toXmlPlist(foundation::PlistValue(preferences));
-    return xml && foundation::replaceDeviceFile(preferencesPath(domain), *xml);
+    return xml && foundation::replaceDeviceFile(preferencesPath(defaults), *xml);
 }
 
 }  // namespace settings::host

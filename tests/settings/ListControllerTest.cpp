@@ -160,3 +160,52 @@ TEST_F(ListControllerTest, DumpOfARowOutOfViewWritesNothing) {
     EXPECT_EQ(state["rows"][30]["value"], "8");
     EXPECT_FALSE(foundation::deviceFileExists(contract::settingsFilePath()));
 }
+
+namespace {
+
+// Rows built by the page itself, so they can use its read and write operations.
+class FileRowsPage : public PSListController {
+protected:
+    std::vector<PSSpecifier::Ptr> loadSpecifiers() override {
+        auto wraps = PSSpecifier::preferenceSpecifierNamed("Dock Wraps?", shared_from_this(), pageSetter(),
+                                                           pageGetter(), "", PSCellType::Switch);
+        wraps->setProperty(std::string(contract::SettingsDomain), "defaults");
+        wraps->setProperty("wraps", "key");
+        wraps->setProperty(true, "default");
+        auto type = PSSpecifier::preferenceSpecifierNamed("Carousel Type", shared_from_this(), pageSetter(),
+                                                          pageGetter(), "OrreryListController", PSCellType::ListItem);
+        type->setProperty(contract::settingsFilePath(), "defaults");
+        type->setProperty("kListValue", "key");
+        type->setProperty("3", "default");
+        type->setValues({"0", "3"}, {"Linear", "Cylinder"});
+        return {PSSpecifier::groupSpecifierNamed(""), wraps, type};
+    }
+};
+
+}  // namespace
+
+TEST_F(ListControllerTest, PageOperationsReadAndWriteTheFileTheRowNames) {
+    ASSERT_TRUE(contract::replaceSettings({{"other", "kept"}}));
+    auto page = std::make_shared<FileRowsPage>();
+    navigation_ = ui::NavigationController::make(page);
+    navigation_->view()->setFrame(window_->bounds());
+    window_->addSubview(navigation_->view());
+    navigation_->viewWillAppear(false);
+    settle();
+    ui::TableView& table = *page->table();
+    auto* wraps = dynamic_cast<settings::host::PSTableCell*>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(wraps, nullptr);
+    EXPECT_EQ(wraps->displayedValue(), "on");  // nothing stored: the default
+    tapView(*wraps->control());
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"other", "kept"}, {"wraps", false}}));
+
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, 1})->detailTextLabel().text(), "Cylinder");
+    const ui::Rect typeRow = table.rectForRowAtIndexPath({0, 1});
+    tapAt(table.convertPointToView({typeRow.midX(), typeRow.midY()}, nullptr));
+    ASSERT_EQ(navigation_->viewControllers().size(), 2u);
+    auto& list = dynamic_cast<PSListController&>(*navigation_->topViewController());
+    const ui::Rect linear = list.table()->rectForRowAtIndexPath({0, 0});
+    tapAt(list.table()->convertPointToView({linear.midX(), linear.midY()}, nullptr));
+    EXPECT_EQ(contract::readSettings()->at("kListValue"), foundation::PlistValue("0"));
+    EXPECT_EQ(contract::readSettings()->at("other"), foundation::PlistValue("kept"));
+}
