@@ -90,3 +90,13 @@ TEST_F(ImportTest, ExportButtonWritesTheExchangeFile) {
     EXPECT_EQ(visibleAlert().title(), "Export Succeeded");
     EXPECT_EQ(settings::exchange::readExchangeFile(), (PlistDict{{"kListValue", "5"}}));
 }
+
+TEST_F(ImportTest, NothingToDropReportsZeroAndKeepsTheFileAsItIs) {
+    const PlistDict file{{"enabledApps", PlistArray{"app.b"}}, {"favApps", PlistArray{"not.enabled"}}};
+    ASSERT_TRUE(settings::exchange::writeExchangeFile(file));
+    tapButton("Import");
+    EXPECT_EQ(visibleAlert().message(),
+              "Changes will take effect immediately.\n There were 0 applications found that haven't been installed "
+              "on this device so they have been removed from the list.");
+    EXPECT_EQ(contract::readSettings(), file);
+}
