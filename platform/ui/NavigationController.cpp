@@ -13,7 +13,6 @@ const char* const kBackTitle = "Back";
 }  // namespace
 
 NavigationController::NavigationController(ViewController::Ptr root) : bar_(std::make_shared<NavigationBar>()) {
-    bar_->onBack = [this] { popViewControllerAnimated(true); };
     if (root) {
         root->setParent(this);
         stack_.push_back(std::move(root));
@@ -27,8 +26,12 @@ ViewController* NavigationController::visibleViewController() const {
     return topViewController();
 }
 
+// The bar may outlive us in a view tree someone else holds: it pops only while we exist.
 void NavigationController::loadView() {
     ViewController::loadView();
+    bar_->onBack = [weak = weak_from_this()] {
+        if (auto nav = std::static_pointer_cast<NavigationController>(weak.lock())) nav->popViewControllerAnimated(true);
+    };
     View::performWithoutAnimation([this] {
         bar_->setFrame({0, 0, view()->bounds().width(), bar_->bounds().height()});
         view()->addSubview(bar_);

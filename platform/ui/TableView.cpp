@@ -234,9 +234,11 @@ void TableView::applyRowChanges(const std::vector<IndexPath>& removedList, const
     View::animate(kRowChangeDuration, [&] {
         for (const auto& cell : leaving) cell->setAlpha(0);
         layoutRows(inserted);
-    }, [this, leaving](bool) {
+    }, [table = std::weak_ptr<View>(self()), leaving](bool) {
+        // The table may have gone with its page meanwhile.
+        auto alive = std::static_pointer_cast<TableView>(table.lock());
         for (const auto& cell : leaving) {
-            recycle(cell);
+            if (alive) alive->recycle(cell);
             View::performWithoutAnimation([&] { cell->setAlpha(1); });
         }
     });

@@ -70,8 +70,10 @@ protected:
         table->layoutIfNeeded();
     }
     void TearDown() override {
-        table->setDataSource(nullptr);
-        table->setDelegate(nullptr);
+        if (table) {
+            table->setDataSource(nullptr);
+            table->setDelegate(nullptr);
+        }
         ManualClockTest::TearDown();
     }
     // A quick tap at a point of the window.
@@ -366,4 +368,18 @@ TEST_F(ui_TableView, AStepperHeldWhenAScrollTakesTheTouchStopsRepeating) {
     advance(2);  // long past the repeat delay
     window->sendTouch(TouchPhase::Ended, {plus.x, plus.y - 40}, now());
     EXPECT_EQ(stepper->value(), 1);
+}
+
+TEST_F(ui_TableView, ARemovalStillFadingWhenTheTableGoesAwayEndsQuietly) {
+    std::weak_ptr<TableViewCell> leaving = std::static_pointer_cast<TableViewCell>(table->cellForRowAtIndexPath({0, 0})->self());
+    model.rows[0] = 2;
+    table->deleteRowsAtIndexPaths({{0, 0}}, true);
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+    table->removeFromSuperview();
+    std::weak_ptr<TableView> gone = table;
+    table.reset();
+    EXPECT_TRUE(gone.expired());
+    advance(1);  // the fade's end finds no table
+    EXPECT_TRUE(leaving.expired());
 }
