@@ -233,13 +233,16 @@ TEST_F(RootPageTest, ShareWithoutAnAccountShowsTheErrorAndTheHeartStaysDisabled)
 
 TEST_F(RootPageTest, TappingTheHeartTwiceOpensOneSheetAndItsCompletionEnablesTheHeart) {
     open();
-    tapView(*root_->heart());
-    tapView(*root_->heart());
+    const ui::Rect b = root_->heart()->bounds();
+    const ui::Point heart = root_->heart()->convertPointToView({b.midX(), b.midY()}, nullptr);
+    tapAt(heart);
     ASSERT_EQ(ui::ComposeViewController::allSheets().size(), 1u);
     auto sheet = ui::ComposeViewController::allSheets()[0];
     EXPECT_EQ(sheet->initialText(), std::string(settings::resources::kShareText));
     EXPECT_EQ(sheet->urls(), std::vector<std::string>{std::string(settings::resources::kShareLink)});
     EXPECT_FALSE(root_->heart()->isEnabled());
+    tapAt(heart);  // whatever the second tap lands on, it opens no second sheet
+    EXPECT_EQ(ui::ComposeViewController::allSheets().size(), 1u);
     sheet->finish(ui::ComposeResult::Cancelled);
     settle();
     EXPECT_TRUE(root_->heart()->isEnabled());
