@@ -1,6 +1,7 @@
 #include "platform/ui/MailComposer.h"
 
 #include "platform/foundation/DeviceFacts.h"
+#include "platform/ui/ComposeSheet.h"
 
 namespace ui {
 namespace {
@@ -27,6 +28,17 @@ bool MailComposeViewController::finish(MailComposeResult result) {
     if (result == MailComposeResult::Failed) error = "The message could not be sent.";
     if (auto delegate = delegate_.lock()) delegate->mailComposeControllerDidFinish(*this, result, error);
     return true;
+}
+
+void MailComposeViewController::loadView() {
+    std::string to;
+    for (const auto& recipient : to_) to += (to.empty() ? "" : ", ") + recipient;
+    setView(makeComposeSheet({"New Message",
+                              {{"Cancel", [this] { finish(MailComposeResult::Cancelled); }},
+                               {"Save", [this] { finish(MailComposeResult::Saved); }}},
+                              {"Send", [this] { finish(MailComposeResult::Sent); }},
+                              {"To: " + to, "Subject: " + subject_},
+                              body_}));
 }
 
 const std::vector<MailComposeViewController::Ptr>& MailComposeViewController::allComposers() { return composers(); }

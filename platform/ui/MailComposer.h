@@ -55,6 +55,9 @@ public:
     // nothing happens) when the composer has already finished.
     bool finish(MailComposeResult result);
 
+    // The message as the user sees it, with Cancel, Save and Send.
+    void loadView() override;
+
     // Every composer made in this process, in the order made.
     static const std::vector<Ptr>& allComposers();
     static void forgetAllComposers();

@@ -1,6 +1,7 @@
 #include "platform/ui/ShareSheet.h"
 
 #include "platform/foundation/DeviceFacts.h"
+#include "platform/ui/ComposeSheet.h"
 
 namespace ui {
 namespace {
@@ -31,6 +32,22 @@ bool ComposeViewController::finish(ComposeResult result) {
     if (presentingViewController()) dismissViewController(true);
     if (completion) completion(result);
     return true;
+}
+
+// The text with its links below it, as the post shows them.
+std::string ComposeViewController::withLinks() const {
+    std::string shown = text_;
+    for (const auto& url : urls_) shown += "\n\n" + url;
+    return shown;
+}
+
+void ComposeViewController::loadView() {
+    setView(makeComposeSheet({"Twitter",
+                              {{"Cancel", [this] { finish(ComposeResult::Cancelled); }}},
+                              {"Post", [this] { finish(ComposeResult::Done); }},
+                              {},
+                              withLinks(),
+                              true}));
 }
 
 const std::vector<ComposeViewController::Ptr>& ComposeViewController::allSheets() { return sheets(); }

@@ -43,6 +43,9 @@ public:
     // completion handler. False (and nothing happens) when already finished.
     bool finish(ComposeResult result);
 
+    // The post as the user sees it, with Cancel and Post.
+    void loadView() override;
+
     // Every sheet made in this process, in the order made.
     static const std::vector<Ptr>& allSheets();
     static void forgetAllSheets();
@@ -50,6 +53,8 @@ public:
     explicit ComposeViewController(std::string serviceType) : serviceType_(std::move(serviceType)) {}
 
 private:
+    std::string withLinks() const;
+
     std::string serviceType_;
     std::string text_;
     std::vector<std::string> urls_;

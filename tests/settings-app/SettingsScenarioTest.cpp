@@ -220,6 +220,16 @@ TEST_F(SettingsScenarioTest, EachMailResultHasItsAlertAndTheComposerGoesAway) {
     }
 }
 
+TEST_F(SettingsScenarioTest, TheComposerAndTheSheetAnswerThroughTheirOwnButtons) {
+    SimRun r = runOk("boot\nopen\ntap Request New Feature\nadvance 1\nbutton Save\nadvance 1\ndump\nalert OK\n"
+                     "nav right\nadvance 1\nbutton Post\nadvance 1\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.dumps[0]["mail"]["result"], "saved");
+    EXPECT_EQ(lastAlert(r.dumps[0])["message"], "The email has been saved to the drafts.");
+    EXPECT_EQ(r.dumps[1]["share"]["result"], "posted");
+    EXPECT_TRUE(r.dumps[1]["modal"].is_null());
+}
+
 TEST_F(SettingsScenarioTest, WithoutMailTheEscapedMailtoURLOpensTheMailApplication) {
     SimRun r = runOk("boot\ndevice mail no\nopen\ntap Request New Feature\nadvance 1\ndump\n"
                      "uninstall com.apple.mobilemail\ntap Request New Feature\nadvance 1\ndump\n");

@@ -1,0 +1,90 @@
+#include "platform/ui/ComposeSheet.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace ui {
+namespace {
+
+constexpr double kStatusBar = 20, kBar = 44, kFieldHeight = 44, kInset = 15, kButtonWidth = 70;
+constexpr double kCardMargin = 10, kCardTop = 90, kCardHeight = 220;
+const Color kBarColour{0.97, 0.97, 0.97, 1};
+const Color kSeparatorColour{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
+
+Button::Ptr barButton(const ComposeSheetButton& spec, double x, double top) {
+    auto button = Button::make(ButtonType::system, {x, top, kButtonWidth, kBar});
+    button->setTitle(spec.title);
+    auto action = spec.action;
+    button->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
+    return button;
+}
+
+Label::Ptr textLabel(const std::string& text, Rect frame, double size) {
+    auto label = Label::make(frame);
+    label->setText(text);
+    label->setFontSize(size);
+    return label;
+}
+
+void addSeparator(View& sheet, double y) {
+    auto line = View::make({kInset, y, sheet.bounds().width() - kInset, 0.5});
+    line->setBackgroundColor(kSeparatorColour);
+    line->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    sheet.addSubview(line);
+}
+
+}  // namespace
+
+View::Ptr makeComposeSheet(const ComposeSheetContent& content) {
+    const Rect screen = Screen::main().bounds();
+    const double top = content.card ? 0 : kStatusBar;
+    const double width = content.card ? screen.width() - 2 * kCardMargin : screen.width();
+    auto sheet = View::make({0, 0, width, content.card ? kCardHeight : screen.height()});
+    sheet->setBackgroundColor(Color::white());
+
+    auto bar = View::make({0, 0, width, top + kBar});
+    bar->setBackgroundColor(kBarColour);
+    bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    auto title = textLabel(content.title, {kButtonWidth * 2, top, width - kButtonWidth * 4, kBar}, 17);
+    title->setFontName("HelveticaNeue-Medium");
+    title->setTextAlignment(TextAlignment::center);
+    bar->addSubview(title);
+    double x = 4;
+    for (const auto& spec : content.leading) {
+        bar->addSubview(barButton(spec, x, top));
+        x += kButtonWidth;
+    }
+    auto trailing = barButton(content.trailing, width - kButtonWidth - 4, top);
+    trailing->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
+    bar->addSubview(trailing);
+    sheet->addSubview(bar);
+    addSeparator(*sheet, bar->frame().maxY());
+
+    double y = bar->frame().maxY();
+    for (const auto& field : content.fields) {
+        sheet->addSubview(textLabel(field, {kInset, y, width - 2 * kInset, kFieldHeight}, 15));
+        y += kFieldHeight;
+        addSeparator(*sheet, y);
+    }
+    auto text = textLabel(content.text, {kInset, y + 10, width - 2 * kInset, 0}, 15);
+    text->setNumberOfLines(0);
+    text->setFrame({kInset, y + 10, width - 2 * kInset, text->sizeThatFits({width - 2 * kInset, 0}).height});
+    sheet->addSubview(text);
+    if (!content.card) {
+        sheet->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+        return sheet;
+    }
+    auto dimmed = View::make(screen);
+    dimmed->setBackgroundColor(Color{0, 0, 0, 0.4});
+    dimmed->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+    sheet->setFrame({kCardMargin, kCardTop, width, kCardHeight});
+    sheet->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    sheet->layer().setCornerRadius(10);
+    sheet->setClipsToBounds(true);
+    dimmed->addSubview(sheet);
+    return dimmed;
+}
+
+}  // namespace ui
