@@ -85,15 +85,20 @@ Size Button::sizeThatFits(Size) const {
     return {image.width + gap + title.width, std::max(image.height, title.height)};
 }
 
-// Image and title side by side, centred as one group.
+// An image alone fills the button; with a title the two sit side by side,
+// centred as one group.
 void Button::layoutSubviews() {
     const Rect b = bounds();
+    if (titleLabel_->text().empty() && imageView_->image()) {
+        imageView_->setFrame(b);
+        titleLabel_->setFrame({b.midX(), b.minY(), 0, b.height()});
+        return;
+    }
     const Size image = imageView_->image() ? imageView_->image()->size() : Size{};
-    const double gap = image.width > 0 && !titleLabel_->text().empty() ? kImageTitleGap : 0;
+    const double gap = image.width > 0 ? kImageTitleGap : 0;
     const double titleWidth = std::max(0.0, std::min(titleLabel_->sizeThatFits({}).width, b.width() - image.width - gap));
     const double x = b.minX() + (b.width() - image.width - gap - titleWidth) / 2;
-    if (!titleLabel_->text().empty() || image.width == 0) imageView_->setFrame({x, b.midY() - image.height / 2, image.width, image.height});
-    else imageView_->setFrame(b);  // an image alone fills the button
+    imageView_->setFrame({x, b.midY() - image.height / 2, image.width, image.height});
     titleLabel_->setFrame({x + image.width + gap, b.minY(), titleWidth, b.height()});
 }
 

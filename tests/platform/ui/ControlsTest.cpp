@@ -117,6 +117,14 @@ TEST_F(ui_Controls, ButtonLayerTakesBorderAndCornerRadius) {
     button->setImage(Image::make(58, 58, 2.0));
     button->setTitle("");
     EXPECT_EQ(button->sizeThatFits({}), (Size{29, 29}));
+    button->layoutIfNeeded();
+    EXPECT_EQ(button->imageView().frame(), button->bounds());  // an image alone fills the button
+    button->setTitle("Share");
+    button->layoutIfNeeded();
+    const Rect image = button->imageView().frame(), title = button->titleLabel().frame();
+    EXPECT_EQ(image.size, (Size{29, 29}));
+    EXPECT_LT(image.maxX(), title.minX());
+    EXPECT_NEAR(image.minX() - 0, 100 - title.maxX(), 1e-9);  // centred as one group
 }
 
 TEST_F(ui_Controls, ATapFlipsTheSwitchAnimatedAndSendsValueChanged) {
