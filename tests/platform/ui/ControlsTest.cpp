@@ -124,7 +124,7 @@ TEST_F(ui_Controls, ButtonLayerTakesBorderAndCornerRadius) {
     const Rect image = button->imageView().frame(), title = button->titleLabel().frame();
     EXPECT_EQ(image.size, (Size{29, 29}));
     EXPECT_LT(image.maxX(), title.minX());
-    EXPECT_NEAR(image.minX() - 0, 100 - title.maxX(), 1e-9);  // centred as one group
+    EXPECT_NEAR(image.minX(), 100 - title.maxX(), 1e-9);  // centred as one group
 }
 
 TEST_F(ui_Controls, ATapFlipsTheSwitchAnimatedAndSendsValueChanged) {
