@@ -3,6 +3,7 @@
 // and shrunk labels.
 #include "platform/render/Compositor.h"
 #include "platform/render/Text.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -176,4 +177,26 @@ TEST(render_Widgets, WrappedLabelDrawsEachLineBelowTheLast) {
     const double lineHeight = render::measureText(lines[0], label->fontName(), 17).height;
     EXPECT_GT(box.y1 - box.y0, 2 * (lineHeight * (lines.size() - 1)));  // taller than one line by the lines below
     EXPECT_LE(box.x1, 200);
+}
+
+TEST(render_Widgets, ActivityIndicatorDrawsFadingSpokesInItsColour) {
+    auto root = ui::View::make({0, 0, 24, 24});
+    root->setBackgroundColor(ui::Color::white());
+    auto spinner = ui::ActivityIndicatorView::make(ui::ActivityIndicatorStyle::gray);
+    spinner->setFrame({2, 2, 20, 20});
+    spinner->startAnimating();
+    root->addSubview(spinner);
+    root->layoutIfNeeded();
+    const double begin = *spinner->layer().animationBeginTime("spin");
+    auto image = render::renderToImage(*root, begin, 4.0);
+    keepForReview(*image, "activity-indicator");
+    // Grey spokes 7 points out from the centre (48, 48 pixels): the one at
+    // twelve o'clock darkest, the trail behind it (eleven) nearly as dark, the
+    // one ahead of it (one o'clock) palest.
+    const std::uint32_t twelve = image->pixel(48, 20), eleven = image->pixel(34, 24), one = image->pixel(62, 24);
+    EXPECT_EQ(redOf(twelve), greenOf(twelve));
+    EXPECT_LT(redOf(twelve), 160u);
+    EXPECT_LT(redOf(eleven), redOf(twelve) + 20);
+    EXPECT_GT(redOf(one), redOf(twelve) + 60);
+    EXPECT_EQ(image->pixel(48, 48), 0xffffffffu);  // hollow centre
 }
