@@ -22,15 +22,17 @@ const CellFactory& kindFactory(PSCellType kind) {
     static const CellFactory plain = factoryOf<PSTableCell>();
     static const CellFactory onOff = factoryOf<PSSwitchTableCell>();
     static const CellFactory spinner = factoryOf<PSSpinnerTableCell>();
+    static const CellFactory segments = factoryOf<PSSegmentTableCell>();
     switch (kind) {
         case PSCellType::Switch: return onOff;
+        case PSCellType::Segment: return segments;
         case PSCellType::Spinner: return spinner;
         default: return plain;
     }
 }
 
 ui::TableViewCellStyle styleFor(PSCellType kind) {
-    const bool showsValue = kind == PSCellType::ListItem || kind == PSCellType::Slider || kind == PSCellType::Segment;
+    const bool showsValue = kind == PSCellType::ListItem || kind == PSCellType::Slider;
     return showsValue ? ui::TableViewCellStyle::value1 : ui::TableViewCellStyle::defaultStyle;
 }
 
@@ -39,6 +41,7 @@ ui::TableViewCellStyle styleFor(PSCellType kind) {
 void registerHostCellClasses() {
     runtime::registerClass("PSTableCell");
     runtime::registerClass("PSSwitchTableCell", "PSTableCell");
+    runtime::registerClass("PSSegmentTableCell", "PSTableCell");
     runtime::registerClass("PSSpinnerTableCell", "PSTableCell");
 }
 
@@ -52,6 +55,7 @@ std::string cellClassName(const PSSpecifier& specifier) {
     if (auto name = textProperty(specifier, "cellClass"); name && factories().count(*name)) return *name;
     switch (specifier.cellType()) {
         case PSCellType::Switch: return "PSSwitchTableCell";
+        case PSCellType::Segment: return "PSSegmentTableCell";
         case PSCellType::Spinner: return "PSSpinnerTableCell";
         default: return "PSTableCell";
     }

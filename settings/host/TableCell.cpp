@@ -3,6 +3,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Switch.h"
 
+#include <algorithm>
+
 namespace settings::host {
 
 namespace {
@@ -37,8 +39,7 @@ runtime::Value PSTableCell::currentValue() const {
 // own show it there instead.
 std::string PSTableCell::displayedValue() const {
     switch (specifier_->cellType()) {
-        case PSCellType::ListItem:
-        case PSCellType::Segment: return specifier_->shortTitleForValue(currentValue());
+        case PSCellType::ListItem: return specifier_->shortTitleForValue(currentValue());
         case PSCellType::Slider: return valueText(currentValue());
         default: return "";
     }
@@ -81,6 +82,56 @@ void PSSwitchTableCell::refreshCellContents() {
 std::string PSSwitchTableCell::displayedValue() const {
     auto flip = std::dynamic_pointer_cast<ui::Switch>(control_);
     return flip ? (flip->isOn() ? "on" : "off") : "";
+}
+
+PSSegmentTableCell::PSSegmentTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
+                                       PSSpecifier::Ptr specifier)
+    : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)) {
+    setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+    makeControl();
+}
+
+// One segment per title; made again when a reused cell takes a row with other titles.
+void PSSegmentTableCell::makeControl() {
+    if (control_) control_->removeFromSuperview();
+    control_ = ui::SegmentedControl::make(specifier()->titles());
+    control_->addTarget(ui::ControlEvent::ValueChanged, [this](ui::Control&) {
+        const auto& values = specifier()->values();
+        const auto index = static_cast<std::size_t>(control_->selectedSegmentIndex());
+        if (index < values.size()) specifier()->performSetter(values[index]);
+    });
+    contentView().addSubview(control_);
+    setNeedsLayout();
+}
+
+void PSSegmentTableCell::refreshCellContents() {
+    PSTableCell::refreshCellContents();
+    textLabel().setText("");
+    detailTextLabel().setText("");
+    const auto& titles = specifier()->titles();
+    bool same = control_->numberOfSegments() == static_cast<std::int64_t>(titles.size());
+    for (std::size_t i = 0; same && i < titles.size(); ++i)
+        same = control_->titleForSegmentAtIndex(static_cast<std::int64_t>(i)) == titles[i];
+    if (!same) makeControl();
+    control_->setEnabled(isEnabled(*specifier()));
+    const std::string current = valueText(currentValue());
+    const auto& values = specifier()->values();
+    std::int64_t chosen = ui::SegmentedControl::noSegment;
+    for (std::size_t i = 0; i < values.size() && chosen == ui::SegmentedControl::noSegment; ++i)
+        if (valueText(values[i]) == current) chosen = static_cast<std::int64_t>(i);
+    control_->setSelectedSegmentIndex(chosen);
+}
+
+std::string PSSegmentTableCell::displayedValue() const {
+    return control_->titleForSegmentAtIndex(control_->selectedSegmentIndex());
+}
+
+// Across the row, within its margins, centred on its height.
+void PSSegmentTableCell::layoutSubviews() {
+    PSTableCell::layoutSubviews();
+    const ui::Rect b = contentView().bounds();
+    const double h = ui::SegmentedControl::height;
+    control_->setFrame({margin, (b.height() - h) / 2, std::max(0.0, b.width() - 2 * margin), h});
 }
 
 PSSpinnerTableCell::PSSpinnerTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Control.h"
+#include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableViewCell.h"
 #include "settings/host/Specifier.h"
 
@@ -51,6 +52,23 @@ public:
 
 private:
     ui::Control::Ptr control_;
+};
+
+// A segmented row: its control is a segmented control of the row's titles
+// across the row; choosing a segment calls the row's write operation with
+// that segment's value.
+class PSSegmentTableCell : public PSTableCell {
+public:
+    PSSegmentTableCell(ui::TableViewCellStyle style, std::string reuseIdentifier, PSSpecifier::Ptr specifier);
+    const char* className() const override { return "PSSegmentTableCell"; }
+    void refreshCellContents() override;
+    std::string displayedValue() const override;
+    ui::Control::Ptr control() const override { return control_; }
+    void layoutSubviews() override;
+
+private:
+    void makeControl();
+    ui::SegmentedControl::Ptr control_;
 };
 
 // A busy row: a spinning indicator in the accessory place.

@@ -204,3 +204,30 @@ TEST_F(CustomCellsTest, ChoiceListChecksTheCurrentValueAndStoresTheTappedOne) {
     EXPECT_FALSE(checked(1));
     navigation->view()->removeFromSuperview();
 }
+
+// --- Segmented rows --------------------------------------------------------------------------
+
+TEST_F(CustomCellsTest, SegmentedRowShowsTheCurrentChoiceAndStoresTheTappedOne) {
+    runtime::Value stored = 0;
+    std::vector<std::int64_t> written;
+    auto row = PSSpecifier::preferenceSpecifierNamed(
+        "Orientation", nullptr, [&](const runtime::Value& v, PSSpecifier&) { written.push_back(v.asInt()), stored = v; },
+        [&](PSSpecifier&) { return stored; }, "", PSCellType::Segment);
+    row->setValues({0, 1}, {"Portrait", "Landscape"});
+    auto cell = show(row);
+    auto segments = std::dynamic_pointer_cast<ui::SegmentedControl>(cell->control());
+    ASSERT_NE(segments, nullptr);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
+    EXPECT_EQ(cell->displayedValue(), "Portrait");
+    EXPECT_DOUBLE_EQ(segments->frame().width(), 375 - 2 * ui::TableViewCell::margin);
+
+    tapView(segments->segment(1));
+    EXPECT_EQ(written, std::vector<std::int64_t>{1});
+    EXPECT_EQ(cell->displayedValue(), "Landscape");
+    tapView(segments->segment(1));  // the chosen segment again: nothing new
+    EXPECT_EQ(written.size(), 1u);
+
+    stored = 0;  // the page changed it: a refresh shows it
+    cell->refreshCellContents();
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0);
+}
