@@ -11,12 +11,13 @@ say() { echo "run.sh: $*"; }
 say "installing missing packages (scripts/setup.sh)"
 bash scripts/setup.sh
 
-say "configuring and building springboard-sim and orrery-defaults in ./build"
+say "configuring and building springboard-sim, settings-sim and orrery-defaults in ./build"
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target springboard-sim orrery-defaults
+cmake --build build --target springboard-sim settings-sim orrery-defaults
 
 sim="$PWD/build/device/springboard-sim"
 tool="$PWD/build/tools/orrery-defaults"
+settings_sim="$PWD/build/device/settings-app/settings-sim"
 
 # Settings written with --notify reach the simulator over the session bus;
 # without one, a private bus is started for the simulator's lifetime.
@@ -107,6 +108,8 @@ if [ -n "${DISPLAY:-}" ]; then
   say "display $DISPLAY found: opening the simulator in a window (device root $root)"
   say "change settings from another terminal on the same session bus, e.g.:"
   say "  $tool --root $root write kListValue -int 7 --notify"
+  say "or open the Settings application on the same device root (its Respring restarts this home screen):"
+  say "  $settings_sim --root $root"
   status=0
   on_bus "$sim" --root "$root" || status=$?
   if [ "$status" -ne 3 ]; then exit "$status"; fi
