@@ -12,7 +12,6 @@ namespace ui {
 namespace {
 constexpr double kEdgeMargin = 8;
 constexpr double kTitleFontSize = 17;
-constexpr double kTitleFadeDuration = 0.35;
 const Color kBarColor{247.0 / 255, 247.0 / 255, 247.0 / 255, 1};
 const Color kHairline{0, 0, 0, 0.3};
 
@@ -49,7 +48,7 @@ NavigationBar::NavigationBar()
 }
 
 void NavigationBar::show(const NavigationItem& top, const std::string& topTitle,
-                         const std::optional<std::string>& backTitle, bool animated) {
+                         const std::optional<std::string>& backTitle) {
     for (View::Ptr* shown : {&titleView_, &rightView_})
         if (*shown && (*shown)->superview() == this) (*shown)->removeFromSuperview();
     titleView_ = top.titleView();
@@ -61,7 +60,6 @@ void NavigationBar::show(const NavigationItem& top, const std::string& topTitle,
     back_->setHidden(!backTitle);
     back_->setTitle(backTitle.value_or(""));
     setNeedsLayout();
-    if (animated) addFadeTransition(*this, kTitleFadeDuration);
 }
 
 // Back button at the left, right view at the right, the title centred between them.

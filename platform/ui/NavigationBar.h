@@ -26,8 +26,7 @@ public:
 
     // What the bar shows: the top item, with the title of the page beneath
     // it on the back button (no back button without one). Items are not kept.
-    void show(const NavigationItem& top, const std::string& topTitle, const std::optional<std::string>& backTitle,
-              bool animated);
+    void show(const NavigationItem& top, const std::string& topTitle, const std::optional<std::string>& backTitle);
 
     const std::string& titleText() const { return title_->text(); }
     const Label& titleLabel() const { return *title_; }

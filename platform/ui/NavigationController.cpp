@@ -64,7 +64,7 @@ void NavigationController::updateNavigationBar() {
         const std::string below = stack_[stack_.size() - 2]->navigationTitle();
         back = below.empty() ? kBackTitle : below;
     }
-    bar_->show(top->navigationItem(), top->navigationTitle(), back, false);
+    bar_->show(top->navigationItem(), top->navigationTitle(), back);
 }
 
 void NavigationController::pushViewController(const ViewController::Ptr& controller, bool animated) {
