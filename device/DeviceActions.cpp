@@ -77,7 +77,7 @@ void NotificationWaits::watch(const std::string& name) {
 
 // Real time, not the device clock: the notification comes from another
 // process, so only the wall clock bounds the wait.
-Outcome NotificationWaits::waitFor(const std::string& name, double seconds) {
+Outcome NotificationWaits::waitFor(const std::string& name, double seconds, const std::string& what) {
     watch(name);
     std::int64_t& unclaimed = unclaimed_[name];
     using Clock = std::chrono::steady_clock;
@@ -86,7 +86,8 @@ Outcome NotificationWaits::waitFor(const std::string& name, double seconds) {
         double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (left <= 0) {
             std::ostringstream text;
-            text << "no \"" << name << "\" notification arrived within " << seconds << " seconds";
+            text << "no " << (what.empty() ? "\"" + name + "\" notification" : what) << " arrived within " << seconds
+                 << " seconds";
             if (!foundation::systemCenterUsesBus())
                 text << " (no session bus is reachable, so only this process's own posts arrive)";
             return Outcome::failure(text.str());

@@ -54,8 +54,9 @@ public:
     // Counts the deliveries of a name from now on (once per name).
     void watch(const std::string& name);
     // Serves the main loop in real time (the device clock stands still) until
-    // a delivery of `name` is unclaimed, then claims it; fails after `seconds`.
-    Outcome waitFor(const std::string& name, double seconds);
+    // a delivery of `name` is unclaimed, then claims it; fails after `seconds`
+    // (saying what did not arrive: `what`, else the notification's name).
+    Outcome waitFor(const std::string& name, double seconds, const std::string& what = "");
     // Claims a delivery of a watched name that has arrived; false when none has.
     bool claim(const std::string& name);
 

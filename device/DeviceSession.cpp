@@ -260,7 +260,8 @@ struct CommandExecutor {
     Outcome operator()(const command::WaitFor& c) const { return session.waits_.waitFor(c.name, c.seconds); }
     Outcome operator()(const command::WaitForRespring& c) const {
         if (session.respringRequested_) return Outcome::done();
-        Outcome outcome = session.waits_.waitFor(session.respringRequest_, c.seconds);
+        Outcome outcome = session.waits_.waitFor(session.respringRequest_, c.seconds,
+                                                 "respring asked by another application of the device");
         session.respringRequested_ = outcome.ok();
         return outcome;
     }
