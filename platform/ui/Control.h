@@ -59,6 +59,16 @@ protected:
     virtual void stateDidChange() {}
     // A touch ended inside: the default sends TouchUpInside.
     virtual void touchUpInside() { sendActionsForControlEvents(ControlEvent::TouchUpInside); }
+    // Tracking of a control that follows the finger itself (a slider's
+    // thumb), locations in the control's coordinates. beginTracking answers
+    // whether to follow this touch; once it moves, a followed touch is kept
+    // from the pans and taps of ancestors (a table does not scroll under a
+    // dragged thumb). endTracking: the finger lifted, inside or not;
+    // cancelTracking: the touch was taken away or cancelled.
+    virtual bool beginTracking(Point) { return false; }
+    virtual void continueTracking(Point) {}
+    virtual void endTracking(Point) {}
+    virtual void cancelTracking() {}
 
 private:
     friend class ControlTracker;

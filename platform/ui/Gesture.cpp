@@ -17,7 +17,8 @@ public:
 
     void began(const GestureRecognizer& winner) {
         for (const auto& other : recognizers)
-            if (other.get() != &winner && other->state_ == GestureState::Possible && other->canBePreventedBy(winner))
+            if (other.get() != &winner && other->state_ == GestureState::Possible &&
+                (other->canBePreventedBy(winner) || winner.canPrevent(*other)))
                 other->setState(GestureState::Failed);
     }
 };

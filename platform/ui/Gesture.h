@@ -63,6 +63,10 @@ public:
 
     // Whether another recognizer that begins makes this one fail while possible.
     virtual bool canBePreventedBy(const GestureRecognizer& other) const = 0;
+    // Whether this one, beginning, makes another still-possible one fail even
+    // though that one would not yield by itself (a dragged control keeps its
+    // touch from a scroll).
+    virtual bool canPrevent(const GestureRecognizer&) const { return false; }
 
 protected:
     GestureRecognizer() = default;

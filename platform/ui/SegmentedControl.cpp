@@ -116,9 +116,7 @@ Color SegmentedControl::outlineColor() const {
     return c;
 }
 
-// The finger left or lifted: the pressed segment loses its fill with the highlight.
 void SegmentedControl::restyle() {
-    if (!isHighlighted()) pressed_ = isTracking() ? pressed_ : noSegment;
     const Color outline = outlineColor();
     for (std::int64_t i = 0; i < numberOfSegments(); ++i)
         labels_[std::size_t(i)]->setTextColor(i == selected_ ? Color::white() : outline);
@@ -133,6 +131,7 @@ void SegmentedControl::redraw() {
         return;
     }
     const Color outline = outlineColor();
+    // The pressed segment's fill comes and goes with the highlight (the finger inside).
     const std::int64_t pressed = isHighlighted() ? pressed_ : noSegment;
     const double scale = Screen::main().scale();
     layer().setContents(Image::draw(size, scale, [&](cairo_t* cr) {

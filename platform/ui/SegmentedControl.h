@@ -39,7 +39,8 @@ public:
     // A segment's rectangle in the control's bounds, and the segment under a point (or noSegment).
     Rect rectForSegmentAtIndex(std::int64_t index) const;
     std::int64_t segmentAtPoint(Point p) const;
-    const Label& labelForSegmentAtIndex(std::int64_t index) const { return *labels_.at(std::size_t(index)); }
+    // The title label over a segment (centred on it), to find the segment on screen.
+    const Label& segment(std::int64_t index) const { return *labels_.at(std::size_t(index)); }
 
     void layoutSubviews() override;
     void tintColorDidChange() override { restyle(); }
