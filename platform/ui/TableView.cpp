@@ -1,5 +1,7 @@
 #include "platform/ui/TableView.h"
 
+#include "platform/ui/Control.h"
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -50,6 +52,42 @@ std::optional<IndexPath> movedRow(IndexPath p, const std::set<IndexPath>& remove
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView& table, const IndexPath&) { return table.rowHeight(); }
 
+// Highlights the row under a resting finger. It never recognizes: any
+// recognizer that does (the tap selecting the row, a scroll, a control
+// inside the row) makes it fail, which ends the highlight.
+class RowPressTracker : public GestureRecognizer {
+public:
+    explicit RowPressTracker(TableView& table) : table_(table) {}
+    bool canBePreventedBy(const GestureRecognizer&) const override { return true; }
+
+protected:
+    void touchBegan(const Touch& touch) override {
+        if (onControl(touch)) return;
+        const auto path = table_.indexPathForRowAtPoint(touch.locationInView(&table_));
+        if (!path) return;
+        if (TableViewCell* cell = table_.cellForRowAtIndexPath(*path)) {
+            pressed_ = std::static_pointer_cast<TableViewCell>(cell->self());
+            cell->setHighlighted(true);
+        }
+    }
+    void touchMoved(const Touch&) override {}
+    void touchEnded(const Touch&) override { setState(GestureState::Failed); }
+    void didFail() override {
+        if (auto cell = pressed_.lock()) cell->setHighlighted(false);
+        pressed_.reset();
+    }
+
+private:
+    // A control inside the row handles its own touches.
+    bool onControl(const Touch& touch) const {
+        for (const View* v = touch.view.get(); v && v != &table_; v = v->superview())
+            if (dynamic_cast<const Control*>(v)) return true;
+        return false;
+    }
+    TableView& table_;
+    std::weak_ptr<TableViewCell> pressed_;
+};
+
 struct TableView::Section {
     std::string header, footer;
     TextAlignment footerAlignment = TextAlignment::left;
@@ -64,6 +102,7 @@ TableView::TableView(Rect frame, TableViewStyle style)
     setBackgroundColor(style == TableViewStyle::grouped ? groupedBackgroundColor() : Color::white());
     tap_->addTarget([this](GestureRecognizer&) { tapped(); });
     addGestureRecognizer(tap_);
+    addGestureRecognizer(std::make_shared<RowPressTracker>(*this));
 }
 
 TableView::~TableView() = default;

@@ -83,7 +83,10 @@ TableViewCell::Ptr TableViewCell::make(TableViewCellStyle style, std::string reu
     return std::make_shared<TableViewCell>(style, std::move(reuseIdentifier));
 }
 
-void TableViewCell::prepareForReuse() { setSelected(false); }
+void TableViewCell::prepareForReuse() {
+    highlighted_ = false;
+    setSelected(false);
+}
 
 void TableViewCell::setAccessoryView(View::Ptr view) {
     if (accessoryView_ == view) return;
@@ -116,7 +119,17 @@ void TableViewCell::tintColorDidChange() {
 
 void TableViewCell::setSelected(bool selected, bool animated) {
     selected_ = selected;
-    const float alpha = selected && selectionStyle_ != TableViewCellSelectionStyle::none ? 1.0f : 0.0f;
+    showHighlight(animated);
+}
+
+void TableViewCell::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    showHighlight(false);
+}
+
+void TableViewCell::showHighlight(bool animated) {
+    const bool shown = (selected_ || highlighted_) && selectionStyle_ != TableViewCellSelectionStyle::none;
+    const float alpha = shown ? 1.0f : 0.0f;
     if (animated) View::animate(kDeselectDuration, [&] { selectedBackground_->setAlpha(alpha); });
     else View::performWithoutAnimation([&] { selectedBackground_->setAlpha(alpha); });
 }

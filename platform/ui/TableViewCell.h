@@ -52,6 +52,9 @@ public:
     bool isSelected() const { return selected_; }
     // Deselecting animated fades the highlight out.
     void setSelected(bool selected, bool animated = false);
+    // While a finger rests on the row; shows the same highlight.
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool highlighted);
     const View& selectedBackgroundView() const { return *selectedBackground_; }
 
     // The editing mode's control, kept for the table to set.
@@ -71,6 +74,8 @@ public:
     void tintColorDidChange() override;
 
 private:
+    void showHighlight(bool animated);
+
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
     View::Ptr selectedBackground_, contentView_;
@@ -83,6 +88,7 @@ private:
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
     TableViewCellEditingStyle editingStyle_ = TableViewCellEditingStyle::none;
     bool selected_ = false;
+    bool highlighted_ = false;
     bool editing_ = false;
 };
 

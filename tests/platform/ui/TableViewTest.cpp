@@ -383,3 +383,32 @@ TEST_F(ui_TableView, ARemovalStillFadingWhenTheTableGoesAwayEndsQuietly) {
     advance(1);  // the fade's end finds no table
     EXPECT_TRUE(leaving.expired());
 }
+
+TEST_F(ui_TableView, AFingerRestingOnARowHighlightsItUntilItLiftsOrScrolls) {
+    model.rows = {30};
+    table->reloadData();
+    TableViewCell* cell = table->cellForRowAtIndexPath({0, 1});
+    const Point p = centreOf({0, 1});
+    window->sendTouch(TouchPhase::Began, p, now());
+    EXPECT_TRUE(cell->isHighlighted());
+    EXPECT_EQ(cell->selectedBackgroundView().alpha(), 1.0f);
+    window->sendTouch(TouchPhase::Moved, {p.x, p.y - 40}, now());  // a scroll begins
+    EXPECT_FALSE(cell->isHighlighted());
+    EXPECT_EQ(cell->selectedBackgroundView().alpha(), 0.0f);
+    window->sendTouch(TouchPhase::Ended, {p.x, p.y - 40}, now());
+
+    const Point q = centreOf({0, 2});
+    window->sendTouch(TouchPhase::Began, q, now());
+    window->sendTouch(TouchPhase::Ended, q, now() + 0.05);  // a tap: selected, no longer pressed
+    TableViewCell* tapped = table->cellForRowAtIndexPath({0, 2});
+    EXPECT_FALSE(tapped->isHighlighted());
+    EXPECT_TRUE(tapped->isSelected());
+
+    // A finger on a control inside a row leaves the row alone.
+    auto sw = Switch::make();
+    table->cellForRowAtIndexPath({0, 3})->setAccessoryView(sw);
+    table->layoutIfNeeded();
+    window->sendTouch(TouchPhase::Began, sw->convertPointToView({25, 15}, nullptr), now());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isHighlighted());
+    window->sendTouch(TouchPhase::Ended, sw->convertPointToView({25, 15}, nullptr), now() + 0.05);
+}
