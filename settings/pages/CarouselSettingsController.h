@@ -5,6 +5,7 @@
 // announced with its group's change notification.
 #pragma once
 
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "settings/host/ListController.h"
 

@@ -2,6 +2,8 @@
 
 #include "settings/host/PageClasses.h"
 #include "settings/pages/Acknowledgements.h"
+#include "settings/pages/CarouselCell.h"
+#include "settings/pages/CarouselSettingsController.h"
 #include "settings/pages/CustomCells.h"
 #include "settings/pages/RootPage.h"
 
@@ -11,6 +13,8 @@ void registerSettingsClasses() {
     registerCustomCells();
     host::registerPageClass<OrrerySettingsListController>("OrrerySettingsListController", "PSListController");
     host::registerPageClass<AcknowledgementsController>("AcknowledgementsController", "PSListController");
+    host::registerPageClass<CarouselSettingsController>("CarouselSettingsController", "PSListController");
+    registerCarouselCell();
 }
 
 }  // namespace settings::pages

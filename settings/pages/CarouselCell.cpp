@@ -1,0 +1,118 @@
+#include "settings/pages/CarouselCell.h"
+
+#include "contract/SettingsFile.h"
+#include "contract/ValueConversion.h"
+#include "platform/foundation/InstalledApplications.h"
+#include "platform/ui/ApplicationIcons.h"
+#include "settings/host/CellClasses.h"
+#include "settings/pages/CarouselItemView.h"
+
+namespace settings::pages {
+
+namespace {
+
+constexpr double kIconPoints = 59;
+constexpr float kStartDecelerationRate = 0.85f;
+
+std::vector<std::string> enabledApps(const std::optional<foundation::PlistDict>& settings) {
+    std::vector<std::string> identifiers;
+    const foundation::PlistValue* stored = settings ? contract::valueForKey(*settings, "enabledApps") : nullptr;
+    if (const foundation::PlistArray* list = stored ? stored->array() : nullptr)
+        for (const foundation::PlistValue& element : *list)
+            if (const std::string* text = element.string()) identifiers.push_back(*text);
+    return identifiers;
+}
+
+bool labelsRemoved() {
+    const auto settings = contract::readSettings();
+    return settings && contract::toBoolean(contract::valueForKey(*settings, "removeLabels")).value_or(false);
+}
+
+}  // namespace
+
+PSCarouselCell::PSCarouselCell(ui::TableViewCellStyle style, std::string reuseIdentifier,
+                               host::PSSpecifier::Ptr specifier)
+    : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)) {
+    const auto settings = contract::readSettings();
+    items_ = enabledApps(settings);
+    for (const std::string& identifier : items_) cacheEntry(identifier);
+
+    carousel_ = Zoetrope::make({0, 0, bounds().width(), kHeight});
+    updateDockData();
+    carousel_->setType(ZoetropeTypeCylinder);
+    carousel_->setDelegate(this);
+    carousel_->setDataSource(this);
+    carousel_->setDecelerationRate(kStartDecelerationRate);
+    carousel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight |
+                                   ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin |
+                                   ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin);
+    carousel_->setClipsToBounds(true);
+    if (settings)
+        if (auto type = contract::toInteger(contract::valueForKey(*settings, "kListValue"))) switchCarouselType(*type);
+
+    contentView().addSubview(carousel_);
+    carousel_->setFrame(contentView().bounds());
+    setBackgroundColor(ui::Color::white());
+    setSelectionStyle(ui::TableViewCellSelectionStyle::none);
+    observeNotifications();
+}
+
+// The cached icon and name of an application, made on first use.
+const PreviewEntry& PSCarouselCell::cacheEntry(const std::string& identifier) {
+    auto it = cachedData_.find(identifier);
+    if (it != cachedData_.end()) return it->second;
+    const foundation::ApplicationNames names = foundation::installedApplications();
+    auto named = names.find(identifier);
+    PreviewEntry entry{ui::iconForApplication(identifier, kIconPoints),
+                       named != names.end() && !named->second.empty() ? named->second : identifier};
+    return cachedData_.emplace(identifier, std::move(entry)).first->second;
+}
+
+void PSCarouselCell::updateDockData() {
+    metrics_ = contract::readCarouselMetrics(contract::readSettings());
+    if (!carousel_) return;
+    carousel_->setDecelerationRate(metrics_.decelerationRate);
+    carousel_->setPerspective(metrics_.perspective);
+    carousel_->setScrollSpeed(metrics_.scrollSpeed);
+    carousel_->setBounces(metrics_.bouncing);
+}
+
+void PSCarouselCell::updateDock() {
+    updateDockData();
+    carousel_->reloadData();
+}
+
+void PSCarouselCell::switchCarouselType(std::int64_t type) {
+    if (carousel_->type() != type) carousel_->setType(type);
+}
+
+std::int64_t PSCarouselCell::numberOfItemsInCarousel(Zoetrope&) { return static_cast<std::int64_t>(items_.size()); }
+
+// An application enabled after the cell was made gets its entry here and is
+// shown at once.
+ui::View::Ptr PSCarouselCell::viewForItemAtIndex(Zoetrope&, std::int64_t index, ui::View::Ptr reusingView) {
+    if (index < 0 || index >= static_cast<std::int64_t>(items_.size())) return reusingView;
+    auto view = std::dynamic_pointer_cast<CarouselItemView>(reusingView);
+    if (!view) view = CarouselItemView::make();
+    view->clear();
+    const PreviewEntry& entry = cacheEntry(items_[static_cast<std::size_t>(index)]);
+    view->imageView()->setImage(entry.icon);
+    const bool labelShown = !labelsRemoved();
+    if (previewHighlight().on) view->highlight(previewHighlight().colour, labelShown);
+    if (labelShown) view->showLabel(entry.name);
+    view->setIconScale(metrics_.iconScaleV);
+    return view;
+}
+
+double PSCarouselCell::valueForOption(Zoetrope& carousel, ZoetropeOption option, double defaultValue) {
+    return contract::carouselOptionAnswer(metrics_, false, carousel.type(), option, defaultValue);
+}
+
+void registerCarouselCell() {
+    host::registerCellClass("PSCarouselCell", [](ui::TableViewCellStyle style, std::string reuse,
+                                                 host::PSSpecifier::Ptr row) -> host::PSTableCell::Ptr {
+        return std::make_shared<PSCarouselCell>(style, std::move(reuse), std::move(row));
+    });
+}
+
+}  // namespace settings::pages

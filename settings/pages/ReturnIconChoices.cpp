@@ -1,0 +1,52 @@
+#include "settings/pages/ReturnIconChoices.h"
+
+#include "contract/ValueConversion.h"
+#include "platform/foundation/InstalledApplications.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+namespace settings::pages {
+
+namespace {
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+struct Candidate {
+    ReturnIconChoice choice;
+    bool named;
+    std::string key;  // the name lowered, for the order
+};
+
+}  // namespace
+
+std::vector<ReturnIconChoice> returnIconChoices(const std::optional<foundation::PlistDict>& snapshot) {
+    std::vector<ReturnIconChoice> choices{{"", "Default"}};
+    const foundation::PlistValue* enabled = snapshot ? contract::valueForKey(*snapshot, "enabledApps") : nullptr;
+    const foundation::PlistArray* list = enabled ? enabled->array() : nullptr;
+    if (!list) return choices;
+    // The directory names an application without a display name by its identifier.
+    const foundation::ApplicationNames installed = foundation::installedApplications();
+    std::vector<Candidate> candidates;
+    std::set<std::string> seen;
+    for (const foundation::PlistValue& element : *list) {
+        const std::string* identifier = element.string();
+        if (!identifier || !seen.insert(*identifier).second) continue;
+        auto it = installed.find(*identifier);
+        if (it == installed.end()) continue;
+        const bool named = !it->second.empty() && it->second != *identifier;
+        candidates.push_back({{*identifier, named ? it->second : *identifier}, named, lowered(it->second)});
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.named != b.named) return a.named;
+        return a.named && a.key < b.key;
+    });
+    for (Candidate& c : candidates) choices.push_back(std::move(c.choice));
+    return choices;
+}
+
+}  // namespace settings::pages
