@@ -88,31 +88,20 @@ PSSegmentTableCell::PSSegmentTableCell(ui::TableViewCellStyle style, std::string
                                        PSSpecifier::Ptr specifier)
     : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::none);
-    makeControl();
-}
-
-// One segment per title; made again when a reused cell takes a row with other titles.
-void PSSegmentTableCell::makeControl() {
-    if (control_) control_->removeFromSuperview();
-    control_ = ui::SegmentedControl::make(specifier()->titles());
+    control_ = ui::SegmentedControl::make(this->specifier()->titles());
     control_->addTarget(ui::ControlEvent::ValueChanged, [this](ui::Control&) {
-        const auto& values = specifier()->values();
+        const auto& values = this->specifier()->values();
         const auto index = static_cast<std::size_t>(control_->selectedSegmentIndex());
-        if (index < values.size()) specifier()->performSetter(values[index]);
+        if (index < values.size()) this->specifier()->performSetter(values[index]);
     });
     contentView().addSubview(control_);
-    setNeedsLayout();
 }
 
 void PSSegmentTableCell::refreshCellContents() {
     PSTableCell::refreshCellContents();
     textLabel().setText("");
     detailTextLabel().setText("");
-    const auto& titles = specifier()->titles();
-    bool same = control_->numberOfSegments() == static_cast<std::int64_t>(titles.size());
-    for (std::size_t i = 0; same && i < titles.size(); ++i)
-        same = control_->titleForSegmentAtIndex(static_cast<std::int64_t>(i)) == titles[i];
-    if (!same) makeControl();
+    control_->setTitles(specifier()->titles());  // a reused cell may take a row with other choices
     control_->setEnabled(isEnabled(*specifier()));
     const std::string current = valueText(currentValue());
     const auto& values = specifier()->values();

@@ -67,7 +67,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    void makeControl();
     ui::SegmentedControl::Ptr control_;
 };
 

@@ -221,10 +221,12 @@ TEST_F(CustomCellsTest, SegmentedRowShowsTheCurrentChoiceAndStoresTheTappedOne) 
     EXPECT_EQ(cell->displayedValue(), "Portrait");
     EXPECT_DOUBLE_EQ(segments->frame().width(), 375 - 2 * ui::TableViewCell::margin);
 
-    tapView(segments->segment(1));
+    const ui::Rect landscape = segments->rectForSegmentAtIndex(1);
+    const ui::Point tap = segments->convertPointToView({landscape.midX(), landscape.midY()}, nullptr);
+    tapAt(tap);
     EXPECT_EQ(written, std::vector<std::int64_t>{1});
     EXPECT_EQ(cell->displayedValue(), "Landscape");
-    tapView(segments->segment(1));  // the chosen segment again: nothing new
+    tapAt(tap);  // the chosen segment again: nothing new
     EXPECT_EQ(written.size(), 1u);
 
     stored = 0;  // the page changed it: a refresh shows it
