@@ -433,4 +433,21 @@ TEST_F(SettingsScenarioTest, ABadLineStopsTheRunWithItsNumberAndHelpListsEveryCo
         EXPECT_NE(text.find(command), std::string::npos) << command;
 }
 
+TEST_F(SettingsScenarioTest, LinkRowsPushTheirPageAndBackPopsItThenLeavesTheEntry) {
+    SimRun r = runOk("boot\nopen\ntap Acknowledgements & Special Thanks\nadvance 1\ndump\nback\nadvance 1\ndump\n"
+                     "back\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 3u);
+    const Json& pushed = r.dumps[0];
+    ASSERT_EQ(pushed["pages"].size(), 2u);
+    EXPECT_EQ(pushed["pages"][1]["class"], "AcknowledgementsController");
+    EXPECT_EQ(pushed["navigationBar"]["title"], pushed["pages"][1]["title"]);
+    EXPECT_FALSE(pushed["sections"].empty()) << "the acknowledgements are listed";
+    EXPECT_FALSE(pushed["keyWindowTint"].is_null()) << "the page theme is applied while the page shows";
+    EXPECT_EQ(r.dumps[1]["pages"].size(), 1u);
+    EXPECT_EQ(r.dumps[1]["navigationBar"]["title"], "Orrery");
+    EXPECT_FALSE(r.dumps[1]["header"].is_null());
+    EXPECT_TRUE(r.dumps[2]["pages"].empty());
+    EXPECT_TRUE(r.dumps[2]["keyWindowTint"].is_null()) << "leaving the entry clears the page theme";
+}
+
 }  // namespace
