@@ -1,5 +1,7 @@
 #include "settings/host/CellClasses.h"
 
+#include "settings/host/SliderTableCell.h"
+
 #include <map>
 
 namespace settings::host {
@@ -23,9 +25,11 @@ const CellFactory& kindFactory(PSCellType kind) {
     static const CellFactory onOff = factoryOf<PSSwitchTableCell>();
     static const CellFactory spinner = factoryOf<PSSpinnerTableCell>();
     static const CellFactory segments = factoryOf<PSSegmentTableCell>();
+    static const CellFactory sliders = factoryOf<PSSliderTableCell>();
     switch (kind) {
         case PSCellType::Switch: return onOff;
         case PSCellType::Segment: return segments;
+        case PSCellType::Slider: return sliders;
         case PSCellType::Spinner: return spinner;
         default: return plain;
     }
@@ -42,6 +46,7 @@ void registerHostCellClasses() {
     runtime::registerClass("PSTableCell");
     runtime::registerClass("PSSwitchTableCell", "PSTableCell");
     runtime::registerClass("PSSegmentTableCell", "PSTableCell");
+    runtime::registerClass("PSSliderTableCell", "PSTableCell");
     runtime::registerClass("PSSpinnerTableCell", "PSTableCell");
 }
 
@@ -56,6 +61,7 @@ std::string cellClassName(const PSSpecifier& specifier) {
     switch (specifier.cellType()) {
         case PSCellType::Switch: return "PSSwitchTableCell";
         case PSCellType::Segment: return "PSSegmentTableCell";
+        case PSCellType::Slider: return "PSSliderTableCell";
         case PSCellType::Spinner: return "PSSpinnerTableCell";
         default: return "PSTableCell";
     }
