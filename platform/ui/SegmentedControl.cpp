@@ -136,9 +136,12 @@ void SegmentedControl::redraw() {
     const double scale = Screen::main().scale();
     layer().setContents(Image::draw(size, scale, [&](cairo_t* cr) {
         const double inset = kLineWidth / 2;
-        roundedRect(cr, inset, inset, size.width - kLineWidth, size.height - kLineWidth, kCornerRadius);
+        auto outlinePath = [&] {
+            roundedRect(cr, inset, inset, size.width - kLineWidth, size.height - kLineWidth, kCornerRadius);
+        };
+        outlinePath();
         cairo_save(cr);
-        cairo_clip_preserve(cr);
+        cairo_clip(cr);
         const double w = size.width / double(numberOfSegments());
         for (std::int64_t i : {selected_, pressed}) {
             if (i == noSegment) continue;
@@ -155,6 +158,7 @@ void SegmentedControl::redraw() {
         cairo_set_line_width(cr, kLineWidth);
         cairo_stroke(cr);
         cairo_restore(cr);
+        outlinePath();
         setSource(cr, outline);
         cairo_set_line_width(cr, kLineWidth);
         cairo_stroke(cr);

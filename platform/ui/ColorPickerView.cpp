@@ -1,0 +1,250 @@
+#include "platform/ui/ColorPickerView.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace ui {
+
+namespace {
+constexpr double kTrackHeight = 10;
+constexpr double kCursorDiameter = 26;
+constexpr double kCursorRing = 3;
+constexpr double kThumbDiameter = 28;
+// How far outside the map or the slider a touch still picks.
+constexpr double kReach = 12;
+const Color kRim{0, 0, 0, 0.12};
+
+double wrapUnit(double v) { return v - std::floor(v); }
+
+std::uint32_t opaquePixel(const Color& c) {
+    auto channel = [](double v) { return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    return 0xff000000u | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+void setSource(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+void styleKnob(View& knob, double diameter) {
+    knob.setUserInteractionEnabled(false);
+    knob.setBounds({0, 0, diameter, diameter});
+    knob.layer().setCornerRadius(diameter / 2);
+    knob.layer().setShadowOpacity(0.3f);
+    knob.layer().setShadowRadius(2);
+    knob.layer().setShadowOffset({0, 1});
+}
+}  // namespace
+
+HSB hsbFromColor(const Color& c) {
+    const double high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b}), span = high - low;
+    HSB out{0, high > 0 ? span / high : 0, high};
+    if (span <= 0) return out;
+    double sector;
+    if (high == c.r) sector = (c.g - c.b) / span;
+    else if (high == c.g) sector = 2 + (c.b - c.r) / span;
+    else sector = 4 + (c.r - c.g) / span;
+    out.hue = wrapUnit(sector / 6);
+    return out;
+}
+
+Color colorFromHSB(const HSB& hsb, double alpha) {
+    const double v = hsb.brightness, s = hsb.saturation;
+    const double h = wrapUnit(hsb.hue) * 6;
+    const int sector = std::min(5, int(h));
+    const double f = h - sector;
+    const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (sector) {
+    case 0: return {v, t, p, alpha};
+    case 1: return {q, v, p, alpha};
+    case 2: return {p, v, t, alpha};
+    case 3: return {p, q, v, alpha};
+    case 4: return {t, p, v, alpha};
+    default: return {v, p, q, alpha};
+    }
+}
+
+ColorPickerView::ColorPickerView(Rect frame)
+    : Control(frame), map_(View::make()), track_(View::make()), cursor_(View::make()), thumb_(View::make()) {
+    for (const auto& v : {map_, track_, cursor_, thumb_}) {
+        v->setUserInteractionEnabled(false);
+        addSubview(v);
+    }
+    styleKnob(*cursor_, kCursorDiameter);
+    cursor_->layer().setBorderWidth(kCursorRing);
+    cursor_->layer().setBorderColor(Color::white());
+    styleKnob(*thumb_, kThumbDiameter);
+    thumb_->setBackgroundColor(Color::white());
+    show(hsb_);
+}
+
+void ColorPickerView::setColor(const Color& c) {
+    alpha_ = c.a;
+    HSB next = hsbFromColor(c);
+    next.brightness = std::max(next.brightness, brightnessMinimum_);
+    show(next);
+}
+
+void ColorPickerView::setBrightnessMinimum(double minimum) {
+    brightnessMinimum_ = std::clamp(minimum, 0.0, 1.0);
+    HSB next = hsb_;
+    next.brightness = std::max(next.brightness, brightnessMinimum_);
+    show(next);
+}
+
+// The map is a square as wide as fits above the slider, centred across the top.
+Rect ColorPickerView::mapRect() const {
+    const Rect b = bounds();
+    const double side = std::max(0.0, std::min(b.width(), b.height() - sliderHeight - sliderGap));
+    return {b.midX() - side / 2, b.minY(), side, side};
+}
+
+Rect ColorPickerView::sliderRect() const {
+    const Rect map = mapRect();
+    return {map.minX(), map.maxY() + sliderGap, map.width(), sliderHeight};
+}
+
+Point ColorPickerView::pointForHueSaturation(double hue, double saturation) const {
+    const Rect map = mapRect();
+    const double angle = wrapUnit(hue) * 2 * M_PI, r = std::clamp(saturation, 0.0, 1.0) * map.width() / 2;
+    return {map.midX() + r * std::cos(angle), map.midY() - r * std::sin(angle)};
+}
+
+Point ColorPickerView::pointForBrightness(double brightness) const {
+    const Rect slider = sliderRect();
+    const double span = 1 - brightnessMinimum_;
+    const double fraction = span > 0 ? std::clamp((brightness - brightnessMinimum_) / span, 0.0, 1.0) : 0;
+    const double r = kThumbDiameter / 2;
+    return {slider.minX() + r + fraction * std::max(0.0, slider.width() - 2 * r), slider.midY()};
+}
+
+bool ColorPickerView::beginTracking(Point p) {
+    const Rect map = mapRect();
+    const double reach = map.width() / 2 + kReach;
+    if (std::hypot(p.x - map.midX(), p.y - map.midY()) <= reach) tracking_ = Part::map;
+    else if (sliderRect().insetBy(-kReach, -kReach).contains(p)) tracking_ = Part::slider;
+    else tracking_ = Part::none;
+    if (tracking_ == Part::none) return false;
+    pick(p);
+    return true;
+}
+
+HSB ColorPickerView::picked(Point p) const {
+    HSB next = hsb_;
+    if (tracking_ == Part::map) {
+        const Rect map = mapRect();
+        const double dx = p.x - map.midX(), dy = map.midY() - p.y, radius = map.width() / 2;
+        if (radius <= 0) return next;
+        next.saturation = std::min(1.0, std::hypot(dx, dy) / radius);
+        if (dx != 0 || dy != 0) next.hue = wrapUnit(std::atan2(dy, dx) / (2 * M_PI));
+    } else if (tracking_ == Part::slider) {
+        const Rect slider = sliderRect();
+        const double usable = slider.width() - kThumbDiameter;
+        const double fraction = usable > 0 ? std::clamp((p.x - slider.minX() - kThumbDiameter / 2) / usable, 0.0, 1.0) : 0;
+        next.brightness = brightnessMinimum_ + fraction * (1 - brightnessMinimum_);
+    }
+    return next;
+}
+
+void ColorPickerView::pick(Point p) {
+    const HSB next = picked(p);
+    if (next == hsb_) return;
+    show(next);
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
+}
+
+void ColorPickerView::show(const HSB& next) {
+    hsb_ = next;
+    drawSlider();
+    place();
+}
+
+void ColorPickerView::layoutSubviews() {
+    drawSlider();
+    place();
+}
+
+void ColorPickerView::place() {
+    const Rect map = mapRect(), slider = sliderRect();
+    if (map.size != mapDrawnSize_ || hsb_.brightness != mapDrawnBrightness_) drawMap();
+    View::performWithoutAnimation([&] {
+        map_->setFrame(map);
+        track_->setFrame({slider.minX(), slider.midY() - kTrackHeight / 2, slider.width(), kTrackHeight});
+        cursor_->setCenter(pointForHueSaturation(hsb_.hue, hsb_.saturation));
+        cursor_->setBackgroundColor(colorFromHSB(hsb_));
+        thumb_->setCenter(pointForBrightness(hsb_.brightness));
+    });
+}
+
+// Every pixel's own colour at the current brightness, cut to the disc with
+// cairo's smooth edge and a faint rim.
+void ColorPickerView::drawMap() {
+    const Rect map = mapRect();
+    mapDrawnSize_ = map.size;
+    mapDrawnBrightness_ = hsb_.brightness;
+    const double scale = Screen::main().scale();
+    const int side = int(std::ceil(map.width() * scale));
+    auto wheel = Image::make(side, side, scale);
+    if (!wheel) {
+        map_->layer().setContents(nullptr);
+        return;
+    }
+    const double centre = side / 2.0, radius = side / 2.0;
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(wheel->data() + std::size_t(y) * wheel->stride());
+        for (int x = 0; x < side; ++x) {
+            const double dx = x + 0.5 - centre, dy = centre - (y + 0.5);
+            const HSB at{wrapUnit(std::atan2(dy, dx) / (2 * M_PI)), std::min(1.0, std::hypot(dx, dy) / radius),
+                         hsb_.brightness};
+            row[x] = opaquePixel(colorFromHSB(at));
+        }
+    }
+    const double r = map.width() / 2;
+    map_->layer().setContents(Image::draw(map.size, scale, [&](cairo_t* cr) {
+        cairo_arc(cr, r, r, r, 0, 2 * M_PI);
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_scale(cr, 1 / scale, 1 / scale);
+        cairo_surface_t* surface = wheel->makeSurface();
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_surface_destroy(surface);
+        cairo_restore(cr);
+        cairo_arc(cr, r, r, r - 0.25, 0, 2 * M_PI);
+        setSource(cr, kRim);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+    }));
+}
+
+// The track shades the current hue and saturation from the lowest brightness to the full one.
+void ColorPickerView::drawSlider() {
+    const Size size{sliderRect().width(), kTrackHeight};
+    if (size.width <= 0) {
+        track_->layer().setContents(nullptr);
+        return;
+    }
+    const Color dark = colorFromHSB({hsb_.hue, hsb_.saturation, brightnessMinimum_});
+    const Color bright = colorFromHSB({hsb_.hue, hsb_.saturation, 1});
+    track_->layer().setContents(Image::draw(size, Screen::main().scale(), [&](cairo_t* cr) {
+        const double r = size.height / 2;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, size.width - r, r, r, -M_PI / 2, M_PI / 2);
+        cairo_arc(cr, r, r, r, M_PI / 2, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, size.width, 0);
+        cairo_pattern_add_color_stop_rgb(shade, 0, dark.r, dark.g, dark.b);
+        cairo_pattern_add_color_stop_rgb(shade, 1, bright.r, bright.g, bright.b);
+        cairo_set_source(cr, shade);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(shade);
+        setSource(cr, kRim);
+        cairo_set_line_width(cr, 0.5);
+        cairo_stroke(cr);
+    }));
+}
+
+}  // namespace ui
