@@ -59,11 +59,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    // Runs without a session bus unless the environment has one: these
-    // scenarios need none.
-    SimRun run(const std::string& script) {
+    // These scenarios need no session bus; `environment` prefixes the command.
+    SimRun run(const std::string& script, const std::string& environment = "") {
         std::ofstream(base_ / "script.txt") << script;
-        std::string command = std::string(SETTINGS_SIM) + " --root " + root_.string() + " --headless --script " +
+        std::string command = environment + std::string(SETTINGS_SIM) + " --root " + root_.string() + " --headless --script " +
                               (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() + " 2>" +
                               (base_ / "err.txt").string();
         int status = std::system(command.c_str());
@@ -287,16 +286,16 @@ TEST_F(SettingsScenarioTest, ADoubleTapOnTheHeartOpensOneSheetWhoseEndEnablesItA
 }
 
 TEST_F(SettingsScenarioTest, RespringClosesThePagesAndSaysWhenNoHomeScreenCanHearIt) {
-    SimRun r = runOk("boot\nopen\ntap Respring\ndump\nopen\ndump\n");
+    SimRun r = run("boot\nopen\ntap Respring\ndump\nopen\ndump\n",
+                   "DBUS_SESSION_BUS_ADDRESS=unix:path=" + (base_ / "no-bus").string() + " ");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(r.dumps[0]["resprings"], 1);
     EXPECT_TRUE(r.dumps[0]["pages"].empty());
     EXPECT_TRUE(r.dumps[0]["navigationBar"].is_null());
     EXPECT_EQ(r.dumps[1]["pages"].size(), 1u) << "the application opens the entry again";
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
-        EXPECT_NE(r.errors.find("no session bus is running, so the respring reaches no home screen"),
-                  std::string::npos)
-            << r.errors;
+    EXPECT_NE(r.errors.find("no session bus is running, so the respring reaches no home screen"), std::string::npos)
+        << r.errors;
 }
 
 TEST_F(SettingsScenarioTest, ExportReportsMissingSettingsThenAsksOnlyWhenTheComparedKeysDiffer) {
