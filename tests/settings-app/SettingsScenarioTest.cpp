@@ -449,4 +449,27 @@ TEST_F(SettingsScenarioTest, LinkRowsPushTheirPageAndBackPopsItThenLeavesTheEntr
     EXPECT_TRUE(r.dumps[2]["keyWindowTint"].is_null()) << "leaving the entry clears the page theme";
 }
 
+TEST_F(SettingsScenarioTest, SwitchTurnsARowsSwitchByTitleOrPositionScrollingToItAndLeavesOneInItsState) {
+    SimRun r = runOk("boot\ncreate-marker\nopen\ntap Carousel Settings\nadvance 1\ndump\n"
+                     "switch Remove Action Label on\nswitch 1:3 off\nswitch 1:3 off\nadvance 1\ndump\n");
+    ASSERT_EQ(r.dumps.size(), 2u);
+    const Json& before = r.dumps[0];
+    ASSERT_EQ(before["pages"].back()["class"], "CarouselSettingsController");
+    auto row = [](const Json& dump, const std::string& title) {
+        for (const auto& row : dump["rows"])
+            if (row["title"] == title) return row;
+        return Json();
+    };
+    EXPECT_EQ(row(before, "Remove Action Label")["value"], "off");
+    EXPECT_EQ(row(before, "Dock Wraps?")["value"], "on");
+    EXPECT_EQ(before["rows"][4]["title"], "Dock Wraps?") << "1:3 names the row the test turns off";
+    const Json& after = r.dumps[1];
+    EXPECT_EQ(row(after, "Remove Action Label")["value"], "on");
+    EXPECT_EQ(row(after, "Dock Wraps?")["value"], "off");
+    EXPECT_EQ(after["settings"]["removeActionLabel"], true);
+    EXPECT_EQ(after["settings"]["wraps"], false);
+    EXPECT_EQ(after["notifications"].size(), 2u) << "a switch already off is not touched again: "
+                                                 << after["notifications"].dump();
+}
+
 }  // namespace
