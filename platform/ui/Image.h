@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +30,14 @@ public:
     static Ptr draw(Size points, double scale, const std::function<void(cairo_t*)>& drawing);
     // A PNG file on the host file system; null when missing or not a PNG.
     static Ptr fromPngFile(const std::filesystem::path& hostPath, double scale = 1.0);
-    // A PNG file at a device path (mapped under the device root); the scale
-    // is 2 or 3 when the file name ends in "@2x.png" or "@3x.png".
+    // JPEG bytes (opaque pixels); null for anything truncated, damaged or
+    // larger than an image may be.
+    static Ptr fromJpegData(std::span<const std::uint8_t> bytes, double scale = 1.0);
+    // A PNG or JPEG file on the host file system, told apart by its first
+    // bytes (not its name); null when missing, unreadable or neither.
+    static Ptr fromFile(const std::filesystem::path& hostPath, double scale = 1.0);
+    // A PNG or JPEG file at a device path (mapped under the device root); the
+    // scale is 2 or 3 when the name before its extension ends in "@2x" or "@3x".
     static Ptr imageWithContentsOfFile(std::string_view devicePath);
 
     const char* className() const override { return "UIImage"; }
