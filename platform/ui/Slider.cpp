@@ -63,12 +63,13 @@ Point Slider::thumbCenter(float v) const {
     return {b.minX() + thumbDiameter / 2 + fraction * std::max(0.0, b.width() - thumbDiameter), b.midY()};
 }
 
-float Slider::valueAt(double thumbX) const {
-    const Rect b = bounds();
-    const double usable = b.width() - thumbDiameter;
-    if (usable <= 0) return minimum_;
-    const double fraction = std::clamp((thumbX - b.minX() - thumbDiameter / 2) / usable, 0.0, 1.0);
-    return std::clamp(float(minimum_ + fraction * (double(maximum_) - minimum_)), minimum_, maximum_);
+// The value moves with the finger from where the drag began, so a drag that
+// does not move along the track keeps the value exactly.
+float Slider::valueAt(double fingerX) const {
+    const double usable = bounds().width() - thumbDiameter;
+    if (usable <= 0) return grab_->value;
+    const double moved = (fingerX - grab_->x) / usable * (double(maximum_) - minimum_);
+    return std::clamp(float(grab_->value + moved), minimum_, maximum_);
 }
 
 bool Slider::beginTracking(Point p) {
@@ -76,7 +77,7 @@ bool Slider::beginTracking(Point p) {
     const Rect reach{c.x - thumbDiameter / 2 - kThumbReach, bounds().minY() - kThumbReach,
                      thumbDiameter + 2 * kThumbReach, bounds().height() + 2 * kThumbReach};
     if (!reach.contains(p)) return false;
-    grab_ = p.x - c.x;
+    grab_ = Grab{p.x, value_};
     changedWhileTracking_ = false;
     return true;
 }
@@ -98,7 +99,7 @@ void Slider::cancelTracking() {
 
 void Slider::moveTo(Point p) {
     if (!grab_) return;
-    const float next = valueAt(p.x - *grab_);
+    const float next = valueAt(p.x);
     if (next == value_) return;
     value_ = next;
     place();

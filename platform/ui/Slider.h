@@ -64,15 +64,19 @@ protected:
     void cancelTracking() override;
 
 private:
-    float valueAt(double thumbX) const;
+    float valueAt(double fingerX) const;
     void moveTo(Point p);
     void changed();
     void place();
 
     float value_ = 0, minimum_ = 0, maximum_ = 1;
     bool continuous_ = true, changedWhileTracking_ = false;
-    // The finger's horizontal distance from the thumb's centre at touch down.
-    std::optional<double> grab_;
+    // Where the finger went down on the thumb, and the value then.
+    struct Grab {
+        double x;
+        float value;
+    };
+    std::optional<Grab> grab_;
     std::optional<Color> minimumTrackTint_;
     View::Ptr maximumTrack_, minimumTrack_, thumb_;
 };

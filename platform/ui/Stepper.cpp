@@ -7,29 +7,46 @@
 namespace ui {
 
 namespace {
-constexpr double kRepeatDelay = 0.5;
-constexpr double kRepeatInterval = 0.1;
+constexpr double kCornerRadius = 4;
+constexpr double kLineWidth = 1;
 }  // namespace
 
-Stepper::Stepper(Rect frame) : Control(frame), minus_(Button::make()), plus_(Button::make()) {
+Stepper::Stepper(Rect frame)
+    : Control(frame), minus_(Button::make()), plus_(Button::make()), divider_(View::make()) {
     minus_->setTitle("\u2212");
     plus_->setTitle("+");
+    layer().setBorderWidth(kLineWidth);
+    layer().setCornerRadius(kCornerRadius);
+    divider_->setUserInteractionEnabled(false);
     for (auto& [button, direction] : {std::pair{minus_, -1}, std::pair{plus_, 1}}) {
-        button->layer().setBorderWidth(1);
-        button->layer().setCornerRadius(4);
         button->addTarget(ControlEvent::TouchDown, [this, direction = direction](Control&) { press(direction); });
         button->addTarget(ControlEvent::TouchUpInside | ControlEvent::TouchUpOutside | ControlEvent::TouchCancel,
                           [this](Control&) { release(); });
         addSubview(button);
     }
+    addSubview(divider_);
     tintColorDidChange();
+    refreshButtons();
 }
 
 Stepper::~Stepper() {
     if (repeat_) repeat_->invalidate();
 }
 
-void Stepper::setValue(double v) { value_ = std::clamp(v, minimum_, maximum_); }
+void Stepper::setValue(double v) {
+    value_ = std::clamp(v, minimum_, maximum_);
+    refreshButtons();
+}
+
+void Stepper::setWraps(bool w) {
+    wraps_ = w;
+    refreshButtons();
+}
+
+void Stepper::refreshButtons() {
+    minus_->setEnabled(wraps_ || value_ > minimum_);
+    plus_->setEnabled(wraps_ || value_ < maximum_);
+}
 
 void Stepper::setMinimumValue(double v) {
     if (v >= maximum_) return;
@@ -54,17 +71,21 @@ void Stepper::step(int direction) {
     next = std::clamp(next, minimum_, maximum_);
     if (next == value_) return;
     value_ = next;
+    refreshButtons();
     if (continuous_) sendActionsForControlEvents(ControlEvent::ValueChanged);
     else changedWhileHeld_ = true;
 }
 
+// The repeat is set up before the first step: a step that reaches a bound
+// disables the button, which releases it and so stops the repeat at once.
 void Stepper::press(int direction) {
+    if (autorepeat_) {
+        repeat_ = foundation::RunLoop::main().scheduleTimer(repeatDelay, false, [this, direction] {
+            step(direction);
+            repeat_ = foundation::RunLoop::main().scheduleTimer(repeatInterval, true, [this, direction] { step(direction); });
+        });
+    }
     step(direction);
-    if (!autorepeat_) return;
-    auto& loop = foundation::RunLoop::main();
-    repeat_ = loop.scheduleTimer(kRepeatDelay, false, [this, direction] {
-        repeat_ = foundation::RunLoop::main().scheduleTimer(kRepeatInterval, true, [this, direction] { step(direction); });
-    });
 }
 
 void Stepper::release() {
@@ -78,10 +99,12 @@ void Stepper::layoutSubviews() {
     const Rect b = bounds();
     minus_->setFrame({0, 0, b.width() / 2, b.height()});
     plus_->setFrame({b.width() / 2, 0, b.width() / 2, b.height()});
+    divider_->setFrame({b.width() / 2 - kLineWidth / 2, 0, kLineWidth, b.height()});
 }
 
 void Stepper::tintColorDidChange() {
-    for (const auto& button : {minus_, plus_}) button->layer().setBorderColor(tintColor());
+    layer().setBorderColor(tintColor());
+    divider_->setBackgroundColor(tintColor());
 }
 
 }  // namespace ui
