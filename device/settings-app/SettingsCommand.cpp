@@ -1,6 +1,7 @@
 #include "device/settings-app/SettingsCommand.h"
 
 #include "device/apps/StockApps.h"
+#include "device/settings-app/CarouselPageCommands.h"
 
 #include <charconv>
 
@@ -52,7 +53,7 @@ Command deviceCommand(const Arguments& a) {
 }
 
 const LineParsers<Command>& parsers() {
-    static const LineParsers<Command> table = {
+    static const LineParsers<Command> table = withCarouselPageParsers({
         {"boot", noArguments<command::Boot>("boot")},
         {"open", noArguments<command::Open>("open")},
         {"back", noArguments<command::Back>("back")},
@@ -156,7 +157,7 @@ const LineParsers<Command>& parsers() {
              if (a.count() < 1) throw BadLine{"usage: snapshot FILE.png"};
              return command::Snapshot{a.restFrom(0)};
          }},
-    };
+    });
     return table;
 }
 
@@ -169,7 +170,9 @@ const char* const kCommandSummary = R"(  boot | open | back | dump
   install ID NAME | uninstall ID | put DEVICE_PATH HOST_FILE
   write KEY -string TEXT|-int N|-float X|-bool B|-array TEXT...|-int-array N...
   delete KEY | remove-settings | remove-marker | create-marker
-  post NAME | advance SECONDS | wait-for NAME SECONDS | snapshot FILE.png)";
+  post NAME | advance SECONDS | wait-for NAME SECONDS | snapshot FILE.png
+  slide KEY VALUE [STEPS] | step KEY plus|minus [SECONDS] | segment KEY INDEX | choose TITLE
+  pick X Y [X2 Y2 SECONDS] | preview tap INDEX | preview drag DX DY SECONDS | preview hold)";
 
 ParsedLine parseCommandLine(std::string_view line) { return parseScenarioLine(line, parsers()); }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "device/Command.h"
+#include "device/settings-app/CarouselPageCommandTypes.h"
 #include "platform/ui/MailComposer.h"
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/TableView.h"
@@ -50,7 +51,9 @@ using Command = std::variant<command::Boot, command::Open, command::Tap, command
                              command::DeviceMail, command::DeviceTwitter, command::Install, command::Uninstall,
                              command::Put, command::Write, command::Delete, command::RemoveSettings,
                              command::RemoveMarker, command::CreateMarker, command::Post, command::Advance,
-                             command::WaitFor, command::Snapshot, command::Dump>;
+                             command::WaitFor, command::Snapshot, command::Dump, command::Slide, command::Step,
+                             command::Segment, command::Choose, command::Pick, command::PreviewTap,
+                             command::PreviewDrag, command::PreviewHold>;
 
 using ParsedLine = ScenarioLine<Command>;
 ParsedLine parseCommandLine(std::string_view line);

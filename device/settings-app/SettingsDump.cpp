@@ -181,6 +181,8 @@ std::optional<std::string> SettingsSession::dump(std::string& problem) const {
     add(out, "sections", member(*state, "sections", Json::array()));
     add(out, "rows", member(*state, "rows", Json::array()));
     add(out, "header", member(*state, "header", nullptr));
+    add(out, "preview", member(*state, "preview", nullptr));
+    add(out, "picker", member(*state, "picker", nullptr));
     return out.dump();
 }
 

@@ -2,6 +2,7 @@
 
 #include "device/apps/AppDirectory.h"
 #include "device/apps/StockApps.h"
+#include "device/settings-app/CarouselPageCommands.h"
 #include "device/window/AlertOverlay.h"
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFacts.h"
@@ -260,6 +261,8 @@ struct SettingsExecutor {
         if (!image || !image->writePng(c.hostPath)) return Outcome::failure("cannot write the snapshot " + c.hostPath);
         return Outcome::done();
     }
+    template <CarouselPageCommand C>
+    Outcome operator()(const C& c) const { return runCarouselPageCommand(app(), c); }
     Outcome operator()(const command::Dump&) const {
         std::string problem;
         auto state = session.dump(problem);

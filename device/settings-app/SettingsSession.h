@@ -32,7 +32,9 @@ public:
     //   link, result; or null), resprings, alerts, pages (the navigation
     //   stack, bottom first: class, title), modal (class or null),
     //   navigationBar (title, tint, rightItem with enabled), keyWindowTint,
-    //   and of the top page (from its "debugState"): sections, rows, header.
+    //   and of the top page (from its "debugState"): sections, rows, header,
+    //   preview (the carousel page's preview, or null) and picker (the colour
+    //   page's picker, or null).
     // Nothing when a page's state cannot be read; `problem` says why.
     std::optional<std::string> dump(std::string& problem) const;
 

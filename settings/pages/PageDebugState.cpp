@@ -95,6 +95,10 @@ Json loaded(const PSCarouselCell& cell) {
             add(item, "alpha", container->alpha());
             add(item, "hidden", container->isHidden());
             add(item, "transform", matrix(container->transform()));
+            // Where a finger touches the item, in window coordinates.
+            const ui::Rect b = container->bounds();
+            const ui::Point centre = container->convertPointToView({b.midX(), b.midY()}, nullptr);
+            add(item, "centre", Json::array({centre.x, centre.y}));
         }
         if (view) add(item, "view", itemView(view));
         list.push_back(std::move(item));
