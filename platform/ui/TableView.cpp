@@ -1,6 +1,7 @@
 #include "platform/ui/TableView.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TableViewLayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,18 +37,6 @@ Label::Ptr sectionLabel(const std::string& text, TextAlignment alignment) {
     return label;
 }
 
-// Where an old row lands once `removed` (old paths) are gone and `inserted`
-// (new paths) are in; nothing for a removed row.
-std::optional<IndexPath> movedRow(IndexPath p, const std::set<IndexPath>& removed, const std::set<IndexPath>& inserted) {
-    if (removed.contains(p)) return std::nullopt;
-    std::int64_t row = p.row;
-    for (const IndexPath& r : removed)
-        if (r.section == p.section && r.row < p.row) --row;
-    for (const IndexPath& i : inserted)
-        if (i.section == p.section && i.row <= row) ++row;
-    return IndexPath{p.section, row};
-}
-
 }  // namespace
 
 double TableViewDelegate::heightForRowAtIndexPath(TableView& table, const IndexPath&) { return table.rowHeight(); }
@@ -62,7 +51,7 @@ public:
 
 protected:
     void touchBegan(const Touch& touch) override {
-        if (onControl(touch)) return;
+        if (onControl(touch) || !table_.rowsSelectable()) return;
         const auto path = table_.indexPathForRowAtPoint(touch.locationInView(&table_));
         if (!path) return;
         if (TableViewCell* cell = table_.cellForRowAtIndexPath(*path)) {
@@ -86,15 +75,6 @@ private:
     }
     TableView& table_;
     std::weak_ptr<TableViewCell> pressed_;
-};
-
-struct TableView::Section {
-    std::string header, footer;
-    TextAlignment footerAlignment = TextAlignment::left;
-    View::Ptr headerView, footerView;  // custom ones, or null
-    double headerTop = 0, headerHeight = 0;
-    std::vector<double> rowTops, rowHeights;
-    double footerTop = 0, footerHeight = 0;
 };
 
 TableView::TableView(Rect frame, TableViewStyle style)
@@ -218,6 +198,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p) const {
 // ---- reloading
 
 void TableView::reloadData() {
+    abandonRowDrag();
     for (const auto& [path, cell] : visible_) recycle(cell);
     visible_.clear();
     geometryValid_ = false;
@@ -311,7 +292,8 @@ TableViewCell::Ptr TableView::makeCell(const IndexPath& p) {
             break;
         }
     insertSubview(cell, 0);
-    cell->setEditing(editing_);
+    if (editing_) configureEditing(*cell, p);
+    cell->setEditing(editing_, false);
     cell->setSelected(selected_ == p);
     visible_[p] = cell;
     return cell;
@@ -396,21 +378,23 @@ void TableView::placeSectionViews() {
     const double w = bounds().width(), textWidth = std::max(0.0, w - 2 * kTextInset);
     for (const auto& [s, v] : headerViews_) {
         const Section& sec = sections_[std::size_t(s)];
+        const double top = sec.headerTop + sectionShiftInDrag(s, false);
         if (sec.headerView) {
-            v->setFrame({0, sec.headerTop, w, sec.headerHeight});
+            v->setFrame({0, top, w, sec.headerHeight});
             continue;
         }
         const double h = static_cast<Label&>(*v).sizeThatFits({textWidth, 0}).height;
-        v->setFrame({kTextInset, sec.headerTop + sec.headerHeight - kHeaderTextBottom - h, textWidth, h});
+        v->setFrame({kTextInset, top + sec.headerHeight - kHeaderTextBottom - h, textWidth, h});
     }
     for (const auto& [s, v] : footerViews_) {
         const Section& sec = sections_[std::size_t(s)];
+        const double top = sec.footerTop + sectionShiftInDrag(s, true);
         if (sec.footerView) {
-            v->setFrame({0, sec.footerTop, w, sec.footerHeight});
+            v->setFrame({0, top, w, sec.footerHeight});
             continue;
         }
         const double h = static_cast<Label&>(*v).sizeThatFits({textWidth, 0}).height;
-        v->setFrame({kTextInset, sec.footerTop + kFooterTextTop, textWidth, h});
+        v->setFrame({kTextInset, top + kFooterTextTop, textWidth, h});
     }
 }
 
@@ -423,7 +407,7 @@ void TableView::placeCells(const std::set<IndexPath>& appearing) {
             if (bottom > seen.minY() && top < seen.maxY()) wanted.insert({std::int64_t(s), std::int64_t(r)});
         }
     for (auto it = visible_.begin(); it != visible_.end();) {
-        if (wanted.contains(it->first)) {
+        if (wanted.contains(it->first) || isDragged(*it->second)) {
             ++it;
             continue;
         }
@@ -444,6 +428,8 @@ void TableView::placeCells(const std::set<IndexPath>& appearing) {
                 cell->setAlpha(fades ? 0.0f : 1.0f);
             });
             if (fades) cell->setAlpha(1);
+        } else if (drag_) {
+            placeDuringDrag(p, *cell);
         } else {
             cell->setFrame(frame);
         }
@@ -451,7 +437,7 @@ void TableView::placeCells(const std::set<IndexPath>& appearing) {
     }
 }
 
-// ---- selection and editing
+// ---- selection
 
 void TableView::selectRowAtIndexPath(const IndexPath& p, bool animated) {
     if (selected_ && *selected_ != p) deselectRowAtIndexPath(*selected_, animated);
@@ -468,15 +454,16 @@ void TableView::deselectRowAtIndexPath(const IndexPath& p, bool animated) {
 
 void TableView::tapped() {
     if (tap_->state() != GestureState::Ended) return;
+    // A tap beside a delete confirmation only puts it away.
+    if (!confirming_.expired()) {
+        hideDeleteConfirmation(true);
+        return;
+    }
+    if (!rowsSelectable()) return;
     const auto path = indexPathForRowAtPoint(tap_->locationInView(this));
     if (!path) return;
     selectRowAtIndexPath(*path, false);
     if (delegate_) delegate_->didSelectRowAtIndexPath(*this, *path);
-}
-
-void TableView::setEditing(bool editing, bool) {
-    editing_ = editing;
-    for (const auto& [path, cell] : visible_) cell->setEditing(editing);
 }
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include <compare>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,18 @@ public:
     // Empty: no text.
     virtual std::string titleForHeaderInSection(TableView&, std::int64_t) { return ""; }
     virtual std::string titleForFooterInSection(TableView&, std::int64_t) { return ""; }
+
+    // Editing mode. A row that may not be edited shows no editing control
+    // and no reorder control.
+    virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
+    // A data source that reorders its rows answers true (and moves them in moveRowAtIndexPath).
+    virtual bool canMoveRowAtIndexPath(TableView&, const IndexPath&) { return false; }
+    // The user confirmed a delete or tapped an insert control on the row;
+    // the data source changes its rows and tells the table.
+    virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
+    // The user dropped a dragged row elsewhere: the table already shows it
+    // there; the data source moves it in its own rows.
+    virtual void moveRowAtIndexPath(TableView&, const IndexPath& /*from*/, const IndexPath& /*to*/) {}
 };
 
 class TableViewDelegate {
@@ -57,6 +70,33 @@ public:
     virtual TextAlignment alignmentForFooterInSection(TableView&, std::int64_t) { return TextAlignment::left; }
     // After a tap selected the row (the table does not deselect it by itself).
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
+
+    // Editing mode: the control at the left of an editable row.
+    virtual TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) {
+        return TableViewCellEditingStyle::remove;
+    }
+    virtual std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, const IndexPath&) { return "Delete"; }
+    // Whether a row without an editing control still makes room for one.
+    virtual bool shouldIndentWhileEditingRowAtIndexPath(TableView&, const IndexPath&) { return true; }
+    // Where a dragged row goes when the user proposes a place: the proposal
+    // itself, or another place (the source refuses the move). Index paths of
+    // the rows as they would be with the dragged row taken out.
+    virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView&, const IndexPath& /*source*/,
+                                                               const IndexPath& proposed) {
+        return proposed;
+    }
+};
+
+// What a visible row offers in editing mode, with its controls' places in
+// window coordinates (none when not shown): for tools that drive the table
+// by touches, as a user would.
+struct RowEditingInfo {
+    TableViewCellEditingStyle editingStyle = TableViewCellEditingStyle::none;
+    bool showsReorderControl = false;
+    std::optional<Rect> editingControl;  // the delete or insert control
+    std::optional<Rect> deleteConfirmationButton;
+    std::string deleteConfirmationTitle;  // while the button shows
+    std::optional<Rect> reorderControl;
 };
 
 class TableView : public ScrollView {
@@ -114,9 +154,20 @@ public:
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const { return selected_; }
 
-    // Editing mode: the cells are told, for the editing controls to come.
+    // Editing mode: each row shows the control its editing style asks for,
+    // and a reorder control where the cell offers one and the row may move.
+    // Animated, the controls fade in and the content slides aside.
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated);
+    // Off by default: taps on rows select nothing while editing.
+    bool allowsSelectionDuringEditing() const { return allowsSelectionDuringEditing_; }
+    void setAllowsSelectionDuringEditing(bool a) { allowsSelectionDuringEditing_ = a; }
+    // The title of a row's delete confirmation: the delegate's (a table
+    // subclass may give its own).
+    virtual std::string titleForDeleteConfirmationButton(const IndexPath& indexPath);
+    std::optional<RowEditingInfo> editingInfoForRowAtIndexPath(const IndexPath& indexPath);
+    // The row whose reorder control a finger is dragging, if any.
+    std::optional<IndexPath> indexPathForDraggedRow() const;
 
     void layoutSubviews() override;
 
@@ -124,7 +175,28 @@ protected:
     void didScroll() override { setNeedsLayout(); }
 
 private:
+    friend class TableViewCell;  // its editing controls report their touches here
+    friend class RowPressTracker;
     struct Section;
+    struct RowDrag;
+    void configureEditing(TableViewCell& cell, const IndexPath& indexPath);
+    void editingControlTapped(TableViewCell& cell);
+    void deleteConfirmed(TableViewCell& cell);
+    void hideDeleteConfirmation(bool animated);
+    // Whether a tap on a row selects it now (no highlight otherwise).
+    bool rowsSelectable() const;
+    // Dragging a reorder control (points in the table's content coordinates).
+    bool beginRowDrag(TableViewCell& cell, Point p);
+    void continueRowDrag(Point p);
+    void endRowDrag(bool dropped);
+    IndexPath proposedDropPath(double draggedCentreY) const;
+    IndexPath checkedTarget(const IndexPath& wanted) const;
+    Rect rectForRowInDrag(const IndexPath& indexPath) const;
+    void makeRoomForDraggedRow();
+    double sectionShiftInDrag(std::int64_t section, bool footer) const;
+    bool isDragged(const TableViewCell& cell) const;
+    void placeDuringDrag(const IndexPath& indexPath, TableViewCell& cell);
+    void abandonRowDrag();
     void ensureGeometry() const;
     void computeGeometry() const;
     void layoutRows(const std::set<IndexPath>& appearing);
@@ -150,6 +222,9 @@ private:
     std::optional<IndexPath> selected_;
     std::shared_ptr<TapGestureRecognizer> tap_;
     bool editing_ = false;
+    bool allowsSelectionDuringEditing_ = false;
+    std::weak_ptr<TableViewCell> confirming_;  // the row showing its delete confirmation
+    std::unique_ptr<RowDrag> drag_;
 };
 
 }  // namespace ui

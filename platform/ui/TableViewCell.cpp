@@ -86,6 +86,7 @@ TableViewCell::Ptr TableViewCell::make(TableViewCellStyle style, std::string reu
 void TableViewCell::prepareForReuse() {
     highlighted_ = false;
     setSelected(false);
+    hideDeleteConfirmation(false);
 }
 
 void TableViewCell::setAccessoryView(View::Ptr view) {
@@ -134,21 +135,35 @@ void TableViewCell::showHighlight(bool animated) {
     else View::performWithoutAnimation([&] { selectedBackground_->setAlpha(alpha); });
 }
 
-// Accessory at the right margin; image, title and detail share the rest.
+// While editing the accessory makes way for the editing views.
+void TableViewCell::showAccessory(bool shown) {
+    View* accessory = shownAccessory();
+    if (!accessory) return;
+    if (!shown) accessory->removeFromSuperview();
+    else if (accessory->superview() != this) addSubview(accessory->self());
+}
+
+// Accessory at the right margin (editing views instead while editing);
+// image, title and detail share the rest.
 void TableViewCell::layoutSubviews() {
     const Rect b = bounds();
     selectedBackground_->setFrame(b);
+    const double indent = editingIndent();
     const double hairline = 1.0 / Screen::main().scale();
     topSeparator_->setFrame({b.minX(), b.minY(), b.width(), hairline});
-    bottomSeparator_->setFrame({b.minX() + separatorInset_, b.maxY() - hairline, b.width() - separatorInset_, hairline});
+    const double separatorLeft = separatorInset_ > 0 ? separatorInset_ + indent : 0;
+    bottomSeparator_->setFrame({b.minX() + separatorLeft, b.maxY() - hairline, b.width() - separatorLeft, hairline});
+    if (editing_) ensureEditingViews();
+    layoutEditingViews(b);
     for (const auto& line : {topSeparator_, bottomSeparator_}) bringSubviewToFront(line.get());
-    double contentRight = b.maxX();
-    if (View* accessory = shownAccessory(); accessory && !accessory->isHidden()) {
+    double contentRight = b.maxX() - editingRightInset();
+    showAccessory(!editing_);
+    if (View* accessory = shownAccessory(); !editing_ && accessory && !accessory->isHidden()) {
         const Size s = accessory->bounds().size;
         accessory->setFrame({b.maxX() - margin - s.width, b.midY() - s.height / 2, s.width, s.height});
         contentRight = accessory->frame().minX();
     }
-    const Rect content{b.minX(), b.minY(), std::max(0.0, contentRight - b.minX()), b.height()};
+    const Rect content{b.minX() + indent, b.minY(), std::max(0.0, contentRight - b.minX() - indent), b.height()};
     contentView_->setFrame(content);
 
     double x = margin;

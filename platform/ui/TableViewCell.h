@@ -3,13 +3,18 @@
 // mark), and the highlight shown while selected.
 #pragma once
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Gesture.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <string>
 
 namespace ui {
+
+class TableView;
 
 enum class TableViewCellStyle { defaultStyle, value1, value2, subtitle };
 enum class TableViewCellSelectionStyle { none, blue, gray, defaultStyle };
@@ -57,11 +62,31 @@ public:
     void setHighlighted(bool highlighted);
     const View& selectedBackgroundView() const { return *selectedBackground_; }
 
-    // The editing mode's control, kept for the table to set.
+    // Editing mode. The table sets the row's editing style, whether it may
+    // move and whether it is indented; the cell itself says whether it
+    // offers a reorder control. While editing the accessory is not shown.
     TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
-    void setEditingStyle(TableViewCellEditingStyle s) { editingStyle_ = s; }
+    void setEditingStyle(TableViewCellEditingStyle s);
+    bool showsReorderControl() const { return showsReorderControl_; }
+    void setShowsReorderControl(bool s);
+    bool isReorderAllowed() const { return reorderAllowed_; }
+    void setReorderAllowed(bool a);
+    bool shouldIndentWhileEditing() const { return indentWhileEditing_; }
+    void setShouldIndentWhileEditing(bool i);
     bool isEditing() const { return editing_; }
-    void setEditing(bool e) { editing_ = e; setNeedsLayout(); }
+    // Animated, the controls fade and the content slides.
+    void setEditing(bool editing, bool animated = false);
+    // The reorder control is on screen now.
+    bool isShowingReorderControl() const;
+    // The delete confirmation: a red button at the right with this title;
+    // the delete control turns upright meanwhile.
+    bool isShowingDeleteConfirmation() const { return confirmationShown_; }
+    void showDeleteConfirmation(const std::string& title, bool animated);
+    void hideDeleteConfirmation(bool animated);
+    // The editing views shown now, or null.
+    View* editingControl() const;
+    Button* deleteConfirmationButton() const;
+    View* reorderControl() const;
 
     // Hairlines the table draws along the row: a top one (a section's first
     // row) and a bottom one from `bottomInset` to the right edge.
@@ -74,7 +99,21 @@ public:
     void tintColorDidChange() override;
 
 private:
+    class EditingControl;
+    class ReorderControl;
     void showHighlight(bool animated);
+    void showAccessory(bool shown);
+    // Editing: the controls report to the table showing the cell.
+    TableView* table() const;
+    void editingControlTapped();
+    void confirmationTapped();
+    bool reorderTouch(TouchPhase phase, Point inControl, const View& control);
+    void changeEditingLook(bool animated, const std::function<void()>& change);
+    void ensureEditingViews();
+    void layoutEditingViews(const Rect& b);
+    double confirmationWidth() const;
+    double editingIndent() const;
+    double editingRightInset() const;
 
     TableViewCellStyle style_;
     std::string reuseIdentifier_;
@@ -83,6 +122,9 @@ private:
     ImageView::Ptr imageView_;
     View::Ptr accessoryView_, standardAccessory_;
     View::Ptr topSeparator_, bottomSeparator_;
+    std::shared_ptr<EditingControl> editingControl_;
+    std::shared_ptr<ReorderControl> reorderControl_;
+    Button::Ptr confirmationButton_;
     double separatorInset_ = margin;
     TableViewCellAccessoryType accessoryType_ = TableViewCellAccessoryType::none;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::defaultStyle;
@@ -90,6 +132,10 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     bool editing_ = false;
+    bool showsReorderControl_ = false;
+    bool reorderAllowed_ = false;
+    bool indentWhileEditing_ = true;
+    bool confirmationShown_ = false;
 };
 
 }  // namespace ui
