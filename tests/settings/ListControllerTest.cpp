@@ -137,12 +137,12 @@ TEST_F(ListControllerTest, HeldStepperRepeatsAfterHalfASecond) {
     EXPECT_EQ(writes, 1);  // a press steps at once
     foundation::RunLoop::main().advanceBy(0.45);
     EXPECT_EQ(writes, 1);
-    foundation::RunLoop::main().advanceBy(0.3);  // 0.5 s, then one repeat at 0.6 s and one at 0.7 s
-    EXPECT_EQ(writes, 3);
+    foundation::RunLoop::main().advanceBy(0.3);  // repeats at 0.5 s, 0.6 s and 0.7 s
+    EXPECT_EQ(writes, 4);
     window_->sendTouch(ui::TouchPhase::Ended, p, foundation::mediaTime());
     foundation::RunLoop::main().advanceBy(1);
-    EXPECT_EQ(writes, 3);
-    EXPECT_EQ(stored.asDouble(), 8);
+    EXPECT_EQ(writes, 4);
+    EXPECT_EQ(stored.asDouble(), 9);
 }
 
 TEST_F(ListControllerTest, DumpOfARowOutOfViewWritesNothing) {
