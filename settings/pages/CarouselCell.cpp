@@ -43,9 +43,8 @@ PSCarouselCell::PSCarouselCell(ui::TableViewCellStyle style, std::string reuseId
     carousel_->setDelegate(this);
     carousel_->setDataSource(this);
     carousel_->setDecelerationRate(kStartDecelerationRate);
-    carousel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight |
-                                   ui::Autoresizing::FlexibleLeftMargin | ui::Autoresizing::FlexibleRightMargin |
-                                   ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleBottomMargin);
+    // It fills the row: margins of zero would take no share of a new size.
+    carousel_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     carousel_->setClipsToBounds(true);
     if (settings)
         if (auto type = contract::toInteger(contract::valueForKey(*settings, "kListValue"))) switchCarouselType(*type);

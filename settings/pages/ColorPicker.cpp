@@ -52,9 +52,10 @@ void PSColorPicker::placePicker(ui::View& container) {
     if (colorPicker_) colorPicker_->removeFromSuperview();
     colorPicker_ = ui::ColorPickerView::make(
         {b.minX() + W / 2 - width / 2, b.minY() + H / 2 - height / 2 - kAboveCentre, width, height});
+    // The limit first: the picker would raise a darker starting colour to its default limit.
+    colorPicker_->setBrightnessMinimum(0);
     const contract::Color c = *defaultColor_;
     colorPicker_->setColor({c.red(), c.green(), c.blue(), c.alpha()});
-    colorPicker_->setBrightnessMinimum(0);
     colorPicker_->addTarget(ui::ControlEvent::ValueChanged, [this](ui::Control&) { colorDidChanged(); });
     container.addSubview(colorPicker_);
 }
