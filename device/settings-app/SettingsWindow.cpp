@@ -67,6 +67,7 @@ private:
                 changed = true;
             }
             app().layoutPass();
+            sayWhenThePagesWentAway();
             if (changed || isAnimating(app().window())) {
                 if (!showFrame()) {
                     std::cerr << "settings-sim: cannot draw the screen into the window" << std::endl;
@@ -76,6 +77,12 @@ private:
             changed = false;
             while (loop().now() < nextFrame) changed |= loop().runOnce(nextFrame - loop().now());
         }
+    }
+
+    void sayWhenThePagesWentAway() {
+        bool open = app().navigation() != nullptr;
+        if (pagesOpen_ && !open) std::cout << "settings-sim: the pages went away; o opens the root page again" << std::endl;
+        pagesOpen_ = open;
     }
 
     Next handle(const SDL_Event& event) {
@@ -145,6 +152,7 @@ private:
     std::unique_ptr<SimulatorWindow> window_;
     std::optional<AlertOverlay> alertOverlay_;
     bool fingerDown_ = false;
+    bool pagesOpen_ = true;
 };
 
 }  // namespace
