@@ -5,7 +5,8 @@
 #   a click on "Reset To Defaults" draws the question and a click on "Yes"
 #   resets (the settings file appears);
 #   o opens the page anew, now with every entry, and a drag scrolls the table
-#   and nothing else; q quits with status 0.
+#   and nothing else; a click on "Respring" closes the pages; q quits with
+#   status 0.
 #   settings_window.sh SETTINGS_SIM
 set -euo pipefail
 sim="$1"
@@ -76,6 +77,13 @@ still="$(differing before dragged "$bar")"
 echo "after the drag: $moved table pixels changed, $still pixels of the bar"
 [ "$moved" -gt 2000 ] || fail "the table did not scroll"
 [ "$still" -eq 0 ] || fail "the navigation bar changed"
+
+# Opened anew at the top, the full page's "Respring" is centred 518 points down.
+xdotool key --window "$wid" o
+sleep 1
+xdotool mousemove "$cx" "$((Y + 518))" click 1
+timeout 10 bash -c "until grep -q 'the pages went away' '$work/log'; do sleep 0.1; done" ||
+  fail "a click on Respring did not close the pages"
 
 xdotool key --window "$wid" q
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
