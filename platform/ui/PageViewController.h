@@ -110,11 +110,13 @@ private:
     struct Transition;
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
     void panned();
-    void beginSwipe(Direction direction, ViewController::Ptr pending);
-    void settle(bool complete, double velocity);
-    void finishTransition(bool completed);
+    ViewController::Ptr neighbour(Direction direction);
+    void begin(Direction direction, ViewController::Ptr to, bool interactive, std::function<void(bool)> completion);
+    void settle(bool complete);
+    void finishTransition(bool completed, bool finished);
     void place(double offset);
     void install(const ViewController::Ptr& page);
+    void release(const ViewController::Ptr& page);
     void updatePageControl();
     bool onScreen() const;
     double pageLength() const;
@@ -126,7 +128,8 @@ private:
     PageViewControllerDelegate* delegate_ = nullptr;
     std::vector<ViewController::Ptr> pages_;
     std::vector<ViewController::Ptr> children_;
-    std::unique_ptr<Transition> transition_;
+    std::shared_ptr<Transition> transition_;
+    ViewController::Ptr candidate_;  // the neighbour a beginning swipe brings in
     std::shared_ptr<PanGestureRecognizer> pan_;
     PageControl::Ptr pageControl_;
 };

@@ -104,6 +104,7 @@ public:
 
 protected:
     friend class NavigationController;
+    friend class PageViewController;
     void setParent(ViewController* p) { parent_ = p; }
 
 private:
