@@ -84,14 +84,17 @@ ColorPickerView::ColorPickerView(Rect frame)
 void ColorPickerView::setColor(const Color& c) {
     alpha_ = c.a;
     HSB next = hsbFromColor(c);
+    givenBrightness_ = next.brightness;
     next.brightness = std::max(next.brightness, brightnessMinimum_);
     show(next);
 }
 
+// Until a touch picks another colour, the colour given is shown as near as
+// the limit allows, whichever of the two was set first.
 void ColorPickerView::setBrightnessMinimum(double minimum) {
     brightnessMinimum_ = std::clamp(minimum, 0.0, 1.0);
     HSB next = hsb_;
-    next.brightness = std::max(next.brightness, brightnessMinimum_);
+    next.brightness = std::max(givenBrightness_.value_or(next.brightness), brightnessMinimum_);
     show(next);
 }
 
@@ -152,6 +155,7 @@ HSB ColorPickerView::picked(Point p) const {
 void ColorPickerView::pick(Point p) {
     const HSB next = picked(p);
     if (next == hsb_) return;
+    givenBrightness_.reset();
     show(next);
     sendActionsForControlEvents(ControlEvent::ValueChanged);
 }

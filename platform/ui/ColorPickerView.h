@@ -12,6 +12,8 @@
 
 #include "platform/ui/Control.h"
 
+#include <optional>
+
 namespace ui {
 
 // Hue, saturation and brightness, each 0..1.
@@ -37,7 +39,9 @@ public:
     Color color() const { return colorFromHSB(hsb_, alpha_); }
     void setColor(const Color& c);
     const HSB& hsb() const { return hsb_; }
-    // 0..1; a brightness below a new minimum rises to it.
+    // 0..1; a brightness below a new minimum rises to it. A colour given and
+    // not yet changed by a touch shows as near as the new limit allows, so a
+    // limit lowered after setColor shows a darker colour given before it.
     double brightnessMinimum() const { return brightnessMinimum_; }
     void setBrightnessMinimum(double minimum);
 
@@ -69,6 +73,8 @@ private:
 
     HSB hsb_{0, 0, 1};
     double alpha_ = 1;
+    // The brightness of the colour last given, until a touch picks another.
+    std::optional<double> givenBrightness_;
     double brightnessMinimum_ = defaultBrightnessMinimum;
     Part tracking_ = Part::none;
     // What the map image was drawn for: it is drawn again only when one changes.

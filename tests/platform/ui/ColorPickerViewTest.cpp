@@ -101,6 +101,8 @@ TEST_F(ui_ColorPicker, TheSliderNeverGoesBelowItsLimit) {
     expectSameColor(picker->color(), {0.2, 0, 0, 1}, 1e-12);
     picker->setBrightnessMinimum(0.5);  // a higher limit lifts the colour
     EXPECT_EQ(picker->hsb().brightness, 0.5);
+    picker->setBrightnessMinimum(0.1);  // and it stays where the touch put it
+    EXPECT_EQ(picker->hsb().brightness, 0.5);
     picker->setBrightnessMinimum(0);
     tap(onSlider(0));
     EXPECT_EQ(picker->color(), (Color{0, 0, 0, 1}));
@@ -112,6 +114,17 @@ TEST_F(ui_ColorPicker, TheSliderNeverGoesBelowItsLimit) {
     EXPECT_NEAR(picker->hsb().hue, hsbFromColor({0.2, 0.4, 0.8, 1}).hue, 1e-12);
     EXPECT_NEAR(picker->hsb().saturation, 0.75, 1e-12);
     EXPECT_EQ(picker->color().a, 0.5);
+}
+
+TEST_F(ui_ColorPicker, AColourGivenBeforeTheLimitIsLoweredShowsDarker) {
+    picker->setColor({0.1, 0.05, 0, 1});
+    EXPECT_EQ(picker->hsb().brightness, ColorPickerView::defaultBrightnessMinimum);
+    picker->setBrightnessMinimum(0);
+    expectSameColor(picker->color(), {0.1, 0.05, 0, 1}, 1e-12);
+    picker->setBrightnessMinimum(0.3);
+    picker->setBrightnessMinimum(0.05);
+    expectSameColor(picker->color(), {0.1, 0.05, 0, 1}, 1e-12);
+    EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(ui_ColorPicker, ATouchOutsideBothPartsPicksNothing) {
