@@ -1,6 +1,7 @@
 // The device services the Settings application gives the platform, in
 // process on a temporary device root: the installed-applications directory
 // and its icons, URL opening, and the command call.
+#include "device/RespringRequest.h"
 #include "device/apps/AppDirectory.h"
 #include "device/apps/StockApps.h"
 #include "device/settings-app/DeviceServices.h"
@@ -86,8 +87,8 @@ TEST_F(DeviceServicesTest, URLsAreRecordedAndTakenOverByTheApplicationOfTheirSch
 
 TEST_F(DeviceServicesTest, TheCommandCallRunsOnlyTheRespringAndClosesThePagesAfterTheAction) {
     int heard = 0;
-    auto token = foundation::systemNotificationCenter().addObserver(
-        "OrreryDeviceRespringRequest:" + fs::weakly_canonical(root_).string(), [&](const std::string&) { ++heard; });
+    auto token = foundation::systemNotificationCenter().addObserver(respringRequestName(root_),
+                                                                    [&](const std::string&) { ++heard; });
     for (const char* refused : {"killall SpringBoard", "killall backboardd; rm -rf /", " killall backboardd",
                                 "killall backboardd\n", "", "reboot"}) {
         EXPECT_EQ(foundation::runSystemCommand(refused), foundation::kCommandRefused) << refused;
@@ -103,6 +104,14 @@ TEST_F(DeviceServicesTest, TheCommandCallRunsOnlyTheRespringAndClosesThePagesAft
     EXPECT_EQ(closed_, 1);
     EXPECT_TRUE(services_->notifications().empty()) << "the device's own message is not the product's post";
     foundation::systemNotificationCenter().removeObserver(token);
+}
+
+TEST_F(DeviceServicesTest, TheRespringReachesOnlyTheHomeScreenOfTheSameDeviceRoot) {
+    fs::create_directories(root_ / "other");
+    fs::create_symlink(root_, root_ / "other/link");
+    EXPECT_EQ(respringRequestName(root_), respringRequestName(root_ / "other/link")) << "one folder, one name";
+    EXPECT_EQ(respringRequestName(root_), respringRequestName(root_ / "other/.."));
+    EXPECT_NE(respringRequestName(root_), respringRequestName(root_ / "other"));
 }
 
 TEST_F(DeviceServicesTest, WithoutTheDeviceEveryCommandIsRefused) {
