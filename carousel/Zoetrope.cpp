@@ -21,6 +21,14 @@ constexpr double kRemoveFadeDuration = 0.1;
 constexpr double kMaxVisibleItems = 30;
 constexpr double kMinCircleSlots = 12;
 constexpr double kMaxCircleSlots = 30;
+// A rate of 1 or more would keep all speed and never stop; such rates glide
+// as this one does (3.3 seconds, whatever the speed).
+constexpr double kLongestGlideRate = 0.99;
+// Items per second, far beyond any finger: keeps a fling's arithmetic finite.
+constexpr double kMaxVelocity = 1e5;
+// From here on a double holds no fraction and n · floor(x / n) may miss x by
+// more than n.
+constexpr double kInexactOffset = 4503599627370496.0;  // 2^52
 
 // Option answers and computed counts may be anything a double holds; never
 // let NaN or an out-of-range value reach an integer conversion.
@@ -774,12 +782,12 @@ void Zoetrope::removeItemAtIndex(std::int64_t index, bool animated) {
 // ---------------------------------------------------------------- scrolling
 
 void Zoetrope::setScrollOffset(double offset) {
+    if (!std::isfinite(offset)) return;
     scrolling_ = false;
     decelerating_ = false;
     startOffset_ = offset;
     endOffset_ = offset;
-    const double change = offset - scrollOffset_;
-    if (change == 0 || std::isnan(change)) return;
+    if (offset == scrollOffset_) return;
     scrollOffset_ = offset;
     // Sorted after the update, so the order matches the new transforms.
     didScroll();
@@ -787,6 +795,7 @@ void Zoetrope::setScrollOffset(double offset) {
 }
 
 void Zoetrope::scrollByOffset(double distance, double duration) {
+    if (!std::isfinite(scrollOffset_ + distance)) return;
     if (duration <= 0) {
         setScrollOffset(scrollOffset_ + distance);
         return;
@@ -837,6 +846,10 @@ std::int64_t Zoetrope::clampedIndex(std::int64_t index) const {
 double Zoetrope::clampedOffset(double offset) const {
     const double n = static_cast<double>(numberOfItems_);
     if (numberOfItems_ <= 0) return -1.0;
+    if (wrapEnabled_ && std::fabs(offset) >= kInexactOffset) {
+        const double remainder = std::fmod(offset, n);  // exact
+        return remainder < 0 ? remainder + n : remainder;
+    }
     if (wrapEnabled_) return offset - n * std::floor(offset / n);
     return std::clamp(offset, 0.0, n - 1);
 }
@@ -858,8 +871,13 @@ double Zoetrope::minScrollDistanceFromOffset(double from, double to) const {
 }
 
 double Zoetrope::decelerationDistance() const {
+    double rate = decelerationRate_;
+    if (rate >= 1)
+        rate = kLongestGlideRate;
+    else if (rate < 0)
+        rate = 0;  // no speed kept: the shortest glide
     // v² / (2 · 30 · v · (1 - rate)), written so that it keeps the sign of v and is 0 at rest.
-    return startVelocity_ / (60.0 * (1.0 - decelerationRate_));
+    return startVelocity_ / (60.0 * (1.0 - rate));
 }
 
 bool Zoetrope::shouldDecelerate() const {
@@ -1109,8 +1127,11 @@ void Zoetrope::didPan(ui::GestureRecognizer&) {
             resistance = 1 - std::min(excess, bounceDistance_) / bounceDistance_;
         }
         previousTranslation_ = translation;
-        startVelocity_ = -(scrollSpeed_ * resistance * alongAxis(pan_->velocityInView(this))) / itemWidth_;
-        scrollOffset_ -= delta * resistance * offsetMultiplier_ / itemWidth_;
+        const double velocity = -(scrollSpeed_ * resistance * alongAxis(pan_->velocityInView(this))) / itemWidth_;
+        startVelocity_ = std::isnan(velocity) ? 0 : std::clamp(velocity, -kMaxVelocity, kMaxVelocity);
+        // A move too large to be a number of items leaves the offset where it is.
+        const double change = delta * resistance * offsetMultiplier_ / itemWidth_;
+        if (std::isfinite(scrollOffset_ - change)) scrollOffset_ -= change;
         didScroll();
         break;
     }
