@@ -64,6 +64,7 @@ void stepDuringDeceleration(benchmark::State& state) {
     Zoetrope& c = *scene.carousel;
     scene.fling();
     std::int64_t decelerating = 0;
+    std::size_t loaded = 0;
     for (auto _ : state) {
         if (!c.decelerating()) {
             state.PauseTiming();
@@ -71,11 +72,13 @@ void stepDuringDeceleration(benchmark::State& state) {
             state.ResumeTiming();
         }
         decelerating += c.decelerating() ? 1 : 0;
+        loaded += c.itemViews().size();
         scene.clock->advance(kFrame);
         c.step();
     }
-    state.counters["loaded"] = static_cast<double>(c.itemViews().size());
-    // The share of timed steps that decelerate: 1 unless the scene rests somewhere.
+    // Per timed step: the items laid out, and the share that decelerates (1
+    // unless the scene rests somewhere).
+    state.counters["loaded"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
     state.counters["decelerating"] =
         benchmark::Counter(static_cast<double>(decelerating), benchmark::Counter::kAvgIterations);
 }
