@@ -2,6 +2,9 @@
 // loads and recycles the item views a data source supplies, orders them front
 // to back, and scrolls them by drags, flings, animated scrolls and autoscroll,
 // all driven by one 60 Hz step timer that runs only while something moves.
+// One file per concern: ZoetropeTransforms.cpp places the items,
+// ZoetropeItemViews.cpp loads, recycles and orders them, ZoetropeScrolling.cpp
+// moves them, ZoetropeGestures.cpp takes touches and talks to the clients.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
