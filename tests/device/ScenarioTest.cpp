@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -85,9 +86,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    SimRun run(const std::string& script, const std::string& options = "--no-dock") {
+    SimRun run(const std::string& script, const std::string& options = "--no-dock", const std::string& environment = "") {
         std::ofstream(base_ / "script.txt") << script;
-        std::string command = std::string(SPRINGBOARD_SIM) + " --root " + root_.string() + " --headless " + options +
+        std::string command = environment + std::string(SPRINGBOARD_SIM) + " --root " + root_.string() + " --headless " + options +
                               " --script " + (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() +
                               " 2>" + (base_ / "err.txt").string();
         int status = std::system(command.c_str());
@@ -290,7 +291,7 @@ TEST_F(DeviceScenarioTest, AdvanceMovesTheManualClockExactly) {
 
 TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
     struct Case {
-        const char* script;
+        std::string_view script;
         int line;
         const char* message;
     };
@@ -304,14 +305,34 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
         {"boot\ntap 0\n", 2, "needs the dock library"},
         {"boot\nalert Dismiss\n", 2, "no alert is showing"},
         {"boot\nwrite k -int 1x\n", 2, "not an integer: \"1x\""},
+        {"write k -string a\0b\ndump\n"sv, 1, "a NUL character at byte 18"},
+        {"boot\nsnapshot screen\0.png\n"sv, 2, "a NUL character at byte 16"},
     };
     for (const auto& c : cases) {
-        SimRun r = run(c.script);
+        SimRun r = run(std::string(c.script));
         EXPECT_EQ(r.exitCode, 2) << c.script;
         std::string expected = "springboard-sim: line " + std::to_string(c.line) + ": ";
         EXPECT_NE(r.errors.find(expected), std::string::npos) << c.script << " gave: " << r.errors;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.script << " gave: " << r.errors;
     }
+}
+
+TEST_F(DeviceScenarioTest, AHugeBadLineIsShownCut) {
+    SimRun r = run("boot\ntap " + std::string(10 * 1024 * 1024, '1') + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_LT(r.errors.size(), 1000u);
+    EXPECT_NE(r.errors.find("springboard-sim: line 2: INDEX must be an integer, not \"111"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("... (cut; the message is 10485792 bytes long)"), std::string::npos) << r.errors;
+}
+
+TEST_F(DeviceScenarioTest, WithoutASessionBusItSaysSoOnceAndRuns) {
+    const std::string noBus = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + (base_ / "no-runtime").string() + " ";
+    SimRun r = run("boot\npost OrreryDockChangedNotification\nrespring\ndump\n", "--no-dock", noBus);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.errors,
+              "springboard-sim: no session bus is running (No such file or directory): settings that other processes "
+              "write with --notify will not arrive, and notifications stay within the simulator\n");
 }
 
 TEST_F(DeviceScenarioTest, CommandsBeforeAnErrorHaveRun) {
