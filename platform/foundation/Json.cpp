@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace foundation {
 
@@ -34,12 +35,16 @@ Json::Json(Object members) : v_(std::make_unique<ordered_json>(ordered_json::obj
 }
 
 Json::Json(const Json& other) : v_(std::make_unique<ordered_json>(*other.v_)) {}
-Json::Json(Json&& other) noexcept = default;
+// The value moves; what is left is null (or, assigned to, the other's old value).
+Json::Json(Json&& other) noexcept : v_(std::exchange(other.v_, std::make_unique<ordered_json>())) {}
 Json& Json::operator=(const Json& other) {
     v_ = std::make_unique<ordered_json>(*other.v_);
     return *this;
 }
-Json& Json::operator=(Json&& other) noexcept = default;
+Json& Json::operator=(Json&& other) noexcept {
+    v_.swap(other.v_);
+    return *this;
+}
 Json::~Json() = default;
 
 Json& Json::set(const std::string& key, Json value) {

@@ -58,7 +58,7 @@ public:
     nlohmann::ordered_json& value() { return *v_; }
 
 private:
-    std::unique_ptr<nlohmann::ordered_json> v_;  // never null except in a moved-from Json
+    std::unique_ptr<nlohmann::ordered_json> v_;  // never null
 };
 
 // The text of a value, on one line when `indent` is 0 or less, else one member

@@ -61,4 +61,13 @@ TEST(foundation_Json, AnObjectBuiltWholeKeepsTheFirstPlaceAndTheLastValueOfAName
     EXPECT_EQ(merged.dump(0), R"({"a":0,"z":1,"y":2})");
 }
 
+TEST(foundation_Json, WhatAMoveLeavesIsNullAndUsable) {
+    Json moved = Json::array().push(1);
+    Json kept = std::move(moved);
+    EXPECT_EQ(moved.dump(), "null");
+    moved.push(2);
+    EXPECT_EQ(moved.dump(0), "[2]");
+    EXPECT_EQ(kept.dump(0), "[1]");
+}
+
 }  // namespace
