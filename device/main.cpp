@@ -67,7 +67,8 @@ int usageError(const std::string& message) {
 }
 
 // Said once here, before any home-screen life starts, instead of once by
-// each of them.
+// each of them: they inherit the in-process centre, which holds no thread and
+// no connection, and stay quiet.
 void sayWhenNoSessionBus() {
     const auto why = foundation::sessionBusUnreachable();
     if (!why) return;

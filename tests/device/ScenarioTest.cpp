@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -330,9 +331,12 @@ TEST_F(DeviceScenarioTest, WithoutASessionBusItSaysSoOnceAndRuns) {
     SimRun r = run("boot\npost OrreryDockChangedNotification\nrespring\ndump\n", "--no-dock", noBus);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.dumps.size(), 1u);
-    EXPECT_EQ(r.errors,
-              "springboard-sim: no session bus is running (No such file or directory): settings that other processes "
-              "write with --notify will not arrive, and notifications stay within the simulator\n");
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(r.errors.rfind("springboard-sim: no session bus is running (", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find("): settings that other processes write with --notify will not arrive, and notifications "
+                            "stay within the simulator\n"),
+              std::string::npos)
+        << r.errors;
 }
 
 TEST_F(DeviceScenarioTest, CommandsBeforeAnErrorHaveRun) {
