@@ -16,6 +16,9 @@ namespace {
 
 // Longest span one `advance` or `drag` may cover: each 1/60 s is one step.
 constexpr double kMaxSeconds = 3600;
+// Longest message shown whole, and how much of a longer one is kept.
+constexpr std::size_t kMaxMessageBytes = 300;
+constexpr std::size_t kKeptMessageBytes = 200;
 
 struct Word {
     std::string_view text;
@@ -278,16 +281,27 @@ const std::map<std::string_view, Parser>& parsers() {
 }  // namespace
 
 ParsedLine parseCommandLine(std::string_view line) {
+    if (auto nul = line.find('\0'); nul != std::string_view::npos)
+        return {std::nullopt, "a NUL character at byte " + std::to_string(nul + 1) + ": a scenario line must be text"};
     line = withoutComment(line);
     auto words = splitWords(line);
     if (words.empty()) return {};
     auto it = parsers().find(words[0].text);
-    if (it == parsers().end()) return {std::nullopt, "unknown command " + quoted(words[0].text)};
+    if (it == parsers().end()) return {std::nullopt, shortMessage("unknown command " + quoted(words[0].text))};
     try {
         return {it->second(Arguments(line, std::move(words))), ""};
     } catch (const BadLine& bad) {
-        return {std::nullopt, bad.message};
+        return {std::nullopt, shortMessage(bad.message)};
     }
+}
+
+std::string shortMessage(std::string message) {
+    if (message.size() <= kMaxMessageBytes) return message;
+    std::size_t kept = kKeptMessageBytes;
+    while (kept > 0 && (static_cast<unsigned char>(message[kept]) & 0xC0) == 0x80) --kept;  // not inside a character
+    const std::size_t length = message.size();
+    message.resize(kept);
+    return message + "... (cut; the message is " + std::to_string(length) + " bytes long)";
 }
 
 const char* commandName(const Command& c) {

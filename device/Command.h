@@ -61,8 +61,13 @@ struct ParsedLine {
 
 // Words are separated by blanks; "#" at the start of a word begins a comment.
 // The free texts (a -string value, a device model, an alert button title) are
-// the rest of the line, inner blanks kept.
+// the rest of the line, inner blanks kept. A line holding a NUL character is
+// refused: no file name, key or text can carry one whole.
 ParsedLine parseCommandLine(std::string_view line);
+
+// A message about a line as it is shown: one that echoes a huge line or value
+// keeps its first bytes and says how long it was.
+std::string shortMessage(std::string message);
 
 // The command's word as scripts spell it ("tap", "remove-marker", "device").
 const char* commandName(const Command& command);

@@ -1,6 +1,7 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
 #include "device/Supervisor.h"
+#include "platform/foundation/Notifications.h"
 #ifdef ORRERY_WINDOW
 #include "device/window/WindowedSimulator.h"
 #endif
@@ -63,6 +64,19 @@ struct Arguments {
 int usageError(const std::string& message) {
     std::cerr << "springboard-sim: " << message << "\n" << kUsage << std::endl;
     return device::kScenarioBadInput;
+}
+
+// Said once here, before any home-screen life starts, instead of once by
+// each of them: they inherit the in-process centre, which holds no thread and
+// no connection, and stay quiet.
+void sayWhenNoSessionBus() {
+    const auto why = foundation::sessionBusUnreachable();
+    if (!why) return;
+    std::cerr << "springboard-sim: no session bus is running (" << *why
+              << "): settings that other processes write with --notify will not arrive, and notifications "
+                 "stay within the simulator"
+              << std::endl;
+    foundation::useInProcessSystemCenter();
 }
 
 std::optional<std::string> defaultDockLibrary() {
@@ -128,6 +142,7 @@ int main(int argc, char** argv) {
         std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
         return device::kScenarioFailed;
     }
+    sayWhenNoSessionBus();
 #ifdef ORRERY_WINDOW
     if (!args.headless) return device::runInWindow(args.options, device::WindowOptions{args.scale});
 #endif

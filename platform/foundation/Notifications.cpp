@@ -320,6 +320,14 @@ NotificationCenter& systemNotificationCenter() { return systemCenter(); }
 
 void useInProcessSystemCenter() { systemCenter().useInProcess(); }
 
+std::optional<std::string> sessionBusUnreachable() {
+    sd_bus* bus = nullptr;
+    const int r = sd_bus_open_user(&bus);
+    sd_bus_flush_close_unref(bus);
+    if (r < 0) return std::string(std::strerror(-r));
+    return std::nullopt;
+}
+
 bool systemCenterUsesBus() {
     BusCenter* bus = systemCenter().bus();
     return bus && bus->connected();
