@@ -1,12 +1,18 @@
 // The device file system: product code names device paths such as
 // "/var/mobile/Library/Preferences/x.plist"; each maps under the device root
-// that the hosting process chose. Nothing is read or written outside it.
+// that the hosting process chose. The operations below never read or write
+// outside it: every path, symbolic links on the way included, is resolved
+// beneath the root, which stands for "/" (an absolute link starts at the
+// root, ".." stops there).
 #pragma once
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/types.h>
 
 namespace foundation {
 
@@ -15,20 +21,86 @@ void setDeviceRoot(const std::filesystem::path& hostDirectory);
 const std::filesystem::path& deviceRoot();
 
 // The host path of an absolute device path, or nothing when the path is not
-// absolute or would leave the device root (".." past the top).
+// absolute or would leave the device root (".." past the top). The mapping is
+// lexical: links on the way are not resolved, so a caller that opens the host
+// path itself follows them as the host does, even out of the root.
 std::optional<std::filesystem::path> hostPath(std::string_view devicePath);
 
+// An owned file descriptor, closed on destruction; -1 holds none.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+    int release();
+
+private:
+    int fd_ = -1;
+};
+
+// What tells two versions of a file apart: its identity (device and inode),
+// size, and modification and change times to the nanosecond. An atomic
+// replace always changes the identity; an in-place write changes the times.
+struct DeviceFileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+    bool operator==(const DeviceFileStamp& other) const;
+};
+
+// A regular file beneath the root, open for reading. Opening never blocks: a
+// FIFO, a device or a folder at the path is no file to read.
+class OpenDeviceFile {
+public:
+    static std::optional<OpenDeviceFile> open(std::string_view devicePath);
+
+    const DeviceFileStamp& stamp() const { return stamp_; }
+    // The whole content from the start, or nothing on a read error.
+    std::optional<std::string> contents() const;
+
+private:
+    OpenDeviceFile(FileDescriptor fd, const DeviceFileStamp& stamp) : fd_(std::move(fd)), stamp_(stamp) {}
+
+    FileDescriptor fd_;
+    DeviceFileStamp stamp_;
+};
+
+// An exclusive advisory lock on a device file (created, with its missing parent
+// folders, when absent), held until destroyed. Waits for other holders.
+class DeviceFileLock {
+public:
+    explicit DeviceFileLock(std::string_view devicePath);
+    bool held() const { return bool(fd_); }
+
+private:
+    FileDescriptor fd_;
+};
+
+// Anything at the path (a dangling link too).
 bool deviceFileExists(std::string_view devicePath);
 // Creates an empty file (and its missing parent folders); false on failure.
 // An existing file is left as it is.
 bool createEmptyDeviceFile(std::string_view devicePath);
-// The whole content, or nothing when missing or unreadable.
+// The whole content, or nothing when missing, not a regular file or unreadable.
 std::optional<std::string> readDeviceFile(std::string_view devicePath);
 // Atomic replace: writes a temporary file in the same folder, flushes it and
 // renames it over the target. Readers see the old or the new file, never a
-// partial one; on failure the old file stays as it was. Creates missing parent
-// folders.
+// partial one; on failure the old file stays as it was and errno says why.
+// Creates missing parent folders. Each writer holds a lock on its temporary
+// while it exists, so the temporaries of writers that were killed, which no
+// one holds, are removed by the next replace of the same target.
 bool replaceDeviceFile(std::string_view devicePath, std::string_view contents);
+// Renames whatever is at `from` (a link itself, not its target) to `to`,
+// which must not exist yet; false (errno EEXIST) when it does.
+bool renameDeviceFileNoReplace(std::string_view from, std::string_view to);
 // True when a file was removed; false when there was none or it could not be.
 bool removeDeviceFile(std::string_view devicePath);
 

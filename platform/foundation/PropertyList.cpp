@@ -40,47 +40,32 @@ bool containerTagAt(std::string_view text, std::size_t at) {
     return false;
 }
 
-// Finds the '>' that ends each tag, remembering the last one found so that a
-// text with few '>' is still scanned in linear time.
-class TagEnds {
-public:
-    explicit TagEnds(std::string_view text) : text_(text) {}
-
-    bool selfClosing(std::size_t tagStart) {
-        if (end_ == std::string_view::npos || end_ < tagStart) end_ = text_.find('>', tagStart);
-        if (end_ == std::string_view::npos) {
-            end_ = text_.size();  // no further '>' anywhere: nothing closes itself
-            return false;
-        }
-        return end_ < text_.size() && text_[end_ - 1] == '/';
-    }
-
-private:
-    std::string_view text_;
-    std::size_t end_ = std::string_view::npos;
-};
-
 // An upper bound of the container nesting of XML text, whether or not the
 // parser honours comments and character data: opening tags count everywhere,
-// closing tags only outside comments and CDATA sections.
+// closing tags only outside comments and CDATA sections. One pass that jumps
+// from '<' to '<'; each comment's end and each tag's '>' is searched once.
 bool xmlDepthWithinLimit(std::string_view text) {
-    TagEnds tagEnds(text);
     int depth = 0;
-    bool inSkipped = false;
-    std::string_view skippedEnd;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (inSkipped) {
-            if (startsWith(text, i, skippedEnd)) inSkipped = false;
-        } else if (startsWith(text, i, "<!--")) {
-            inSkipped = true, skippedEnd = "-->";
-        } else if (startsWith(text, i, "<![CDATA[")) {
-            inSkipped = true, skippedEnd = "]]>";
-        } else if (startsWith(text, i, "</") && containerTagAt(text, i + 2)) {
-            if (depth > 0) --depth;
+    std::size_t skippedUntil = 0;  // the end of the comment or CDATA section being crossed
+    std::size_t tagEnd = 0;        // the last '>' found, so each search starts past it
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        const bool skipped = i < skippedUntil;
+        if (!skipped) {
+            for (auto [opening, closing] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"},
+                                            std::pair<std::string_view, std::string_view>{"<![CDATA[", "]]>"}}) {
+                if (!startsWith(text, i, opening)) continue;
+                std::size_t end = text.find(closing, i + opening.size());
+                skippedUntil = end == std::string_view::npos ? text.size() : end + closing.size();
+            }
+        }
+        if (i + 1 < text.size() && text[i + 1] == '/') {
+            if (!skipped && depth > 0 && containerTagAt(text, i + 2)) --depth;
             continue;
         }
-        if (text[i] == '<' && containerTagAt(text, i + 1) && !tagEnds.selfClosing(i) && ++depth > kMaxPlistDepth)
-            return false;
+        if (!containerTagAt(text, i + 1)) continue;
+        if (tagEnd <= i) tagEnd = std::min(text.find('>', i), text.size());
+        const bool selfClosing = tagEnd < text.size() && text[tagEnd - 1] == '/';
+        if (!selfClosing && ++depth > kMaxPlistDepth) return false;
     }
     return true;
 }
@@ -368,15 +353,21 @@ bool splitDate(double secondsSinceReference, int32_t& seconds, int32_t& micros) 
     return true;
 }
 
-NodePtr toNode(const PlistValue& value, int depth);
+NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem);
 
 bool hasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 struct NodeBuilder {
     int depth;
+    PlistWriteProblem& problem;
+
+    NodePtr refuse(PlistWriteProblem why) const {
+        problem = why;
+        return nullptr;
+    }
     // libplist copies texts up to their first NUL: refuse rather than cut them short.
     NodePtr operator()(const std::string& s) const {
-        return hasNul(s) ? nullptr : NodePtr(plist_new_string(s.c_str()));
+        return hasNul(s) ? refuse(PlistWriteProblem::nulInText) : NodePtr(plist_new_string(s.c_str()));
     }
     NodePtr operator()(std::int64_t i) const { return NodePtr(plist_new_uint(static_cast<uint64_t>(i))); }
     NodePtr operator()(double d) const { return NodePtr(plist_new_real(d)); }
@@ -386,32 +377,35 @@ struct NodeBuilder {
     }
     NodePtr operator()(const PlistDate& d) const {
         int32_t seconds, micros;
-        if (!splitDate(d.secondsSinceReference, seconds, micros)) return nullptr;
+        if (!splitDate(d.secondsSinceReference, seconds, micros)) return refuse(PlistWriteProblem::dateOutOfRange);
         return NodePtr(plist_new_date(seconds, micros));
     }
     NodePtr operator()(const PlistArray& a) const {
-        if (depth > kMaxPlistDepth) return nullptr;
+        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
         NodePtr node(plist_new_array());
         for (const auto& item : a) {
-            NodePtr child = toNode(item, depth + 1);
+            NodePtr child = toNode(item, depth + 1, problem);
             if (!child) return nullptr;
             plist_array_append_item(node.get(), child.release());
         }
         return node;
     }
     NodePtr operator()(const PlistDict& d) const {
-        if (depth > kMaxPlistDepth) return nullptr;
+        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
         NodePtr node(plist_new_dict());
         for (const auto& [key, item] : d) {
-            NodePtr child = toNode(item, depth + 1);
-            if (!child || hasNul(key)) return nullptr;
+            if (hasNul(key)) return refuse(PlistWriteProblem::nulInText);
+            NodePtr child = toNode(item, depth + 1, problem);
+            if (!child) return nullptr;
             plist_dict_set_item(node.get(), key.c_str(), child.release());
         }
         return node;
     }
 };
 
-NodePtr toNode(const PlistValue& value, int depth) { return std::visit(NodeBuilder{depth}, value.storage()); }
+NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem) {
+    return std::visit(NodeBuilder{depth, problem}, value.storage());
+}
 
 // libplist formats and scans reals through the C library, so under a
 // comma-decimal process locale 1.2 would be written as "1,2" and read back as
@@ -459,15 +453,35 @@ std::optional<PlistDict> parsePlistDict(std::string_view bytes) {
     return *value->dict();
 }
 
-std::optional<std::string> toXmlPlist(const PlistValue& value) {
-    NodePtr root = toNode(value, 1);
-    if (!root) return std::nullopt;
+std::string describe(PlistWriteProblem problem) {
+    switch (problem) {
+        case PlistWriteProblem::none: return "it can be written";
+        case PlistWriteProblem::tooDeep: return "it nests deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+        case PlistWriteProblem::nulInText: return "a text or key holds a NUL character";
+        case PlistWriteProblem::dateOutOfRange: return "a date lies too far from 2001 to be stored";
+        case PlistWriteProblem::encoderFailed: return "the property-list writer failed";
+        case PlistWriteProblem::tooLarge:
+            return "its text would be larger than the " + std::to_string(kMaxPlistBytes) + " bytes readers accept";
+    }
+    return {};
+}
+
+std::optional<std::string> toXmlPlist(const PlistValue& value, PlistWriteProblem* problem) {
+    PlistWriteProblem why = PlistWriteProblem::none;
+    auto refuse = [&](PlistWriteProblem reason) -> std::optional<std::string> {
+        if (problem) *problem = reason;
+        return std::nullopt;
+    };
+    NodePtr root = toNode(value, 1, why);
+    if (!root) return refuse(why);
     char* raw = nullptr;
     uint32_t length = 0;
     const ScopedCLocale cLocale;
     plist_to_xml(root.get(), &raw, &length);
     MallocPtr<char> xml(raw);
-    if (!xml) return std::nullopt;
+    if (!xml) return refuse(PlistWriteProblem::encoderFailed);
+    if (length > kMaxPlistBytes) return refuse(PlistWriteProblem::tooLarge);
+    if (problem) *problem = PlistWriteProblem::none;
     return std::string(xml.get(), length);
 }
 
