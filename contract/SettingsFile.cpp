@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kPreferencesFolder = "/var/mobile/Library/Preferences/";
 
 // The last file parsed and its parse. The file stays open so that its inode
-// number cannot be handed to a new file while its stamp is compared.
+// number cannot be handed to a new file while its stamp is compared; a read
+// returns the parse while the settings path still names that file unchanged.
 struct LastRead {
     std::optional<foundation::OpenDeviceFile> file;
     SettingsSnapshot settings;
@@ -90,12 +91,12 @@ const std::string& settingsLockPath() {
 }
 
 SettingsSnapshot readSettingsSnapshot() {
-    auto file = foundation::OpenDeviceFile::open(settingsFilePath());
-    if (!file) return nothingRead();
     {
         std::lock_guard lock(lastReadMutex);
-        if (lastRead.file && lastRead.file->stamp() == file->stamp()) return lastRead.settings;
+        if (lastRead.file && lastRead.file->unchangedAtItsPath()) return lastRead.settings;
     }
+    auto file = foundation::OpenDeviceFile::open(settingsFilePath());
+    if (!file) return nothingRead();
     auto settings = std::make_shared<const std::optional<foundation::PlistDict>>(parsedSettings(*file));
     std::lock_guard lock(lastReadMutex);
     lastRead = {std::move(file), settings};

@@ -172,6 +172,10 @@ bool lockExclusively(int fd, int how = LOCK_EX) {
     return true;
 }
 
+DeviceFileStamp stampOf(const struct stat& info) {
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // Whether `name` in `folder` still is the file open as `fd`.
@@ -287,8 +291,15 @@ std::optional<OpenDeviceFile> OpenDeviceFile::open(std::string_view devicePath) 
     FileDescriptor fd = openBeneath(root.get(), joined(*components, components->size()), O_RDONLY | O_NONBLOCK);
     struct stat info {};
     if (!fd || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    DeviceFileStamp stamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
-    return OpenDeviceFile(std::move(fd), stamp);
+    fs::path host = deviceRoot();
+    for (const auto& component : *components) host /= component;
+    return OpenDeviceFile(std::move(fd), stampOf(info), deviceRoot(), host.string());
+}
+
+bool OpenDeviceFile::unchangedAtItsPath() const {
+    struct stat info {};
+    return root_.native() == deviceRoot().native() && fstatat(AT_FDCWD, hostPath_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(info.st_mode) && stampOf(info) == stamp_;
 }
 
 std::optional<std::string> OpenDeviceFile::contents() const {

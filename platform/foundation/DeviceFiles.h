@@ -66,11 +66,24 @@ public:
     // The whole content from the start, or nothing on a read error.
     std::optional<std::string> contents() const;
 
+    // Whether the device path it was opened by, under the same root, still
+    // names this very file, unchanged: one look-up of the host path and no
+    // content read, far cheaper than opening again. The look-up follows links
+    // before the last name as the host does, which can at most find this same
+    // file (opened and read beneath the root) by another way; anything else
+    // (a link at the last name included) answers false, and the caller opens
+    // afresh. Keeping this object keeps the file's inode number from being
+    // given to a new file, so an equal stamp is this file.
+    bool unchangedAtItsPath() const;
+
 private:
-    OpenDeviceFile(FileDescriptor fd, const DeviceFileStamp& stamp) : fd_(std::move(fd)), stamp_(stamp) {}
+    OpenDeviceFile(FileDescriptor fd, const DeviceFileStamp& stamp, std::filesystem::path root, std::string host)
+        : fd_(std::move(fd)), stamp_(stamp), root_(std::move(root)), hostPath_(std::move(host)) {}
 
     FileDescriptor fd_;
     DeviceFileStamp stamp_;
+    std::filesystem::path root_;
+    std::string hostPath_;
 };
 
 // An exclusive advisory lock on a device file (created, with its missing parent
