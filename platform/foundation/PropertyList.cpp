@@ -280,7 +280,8 @@ std::optional<PlistValue> dictFromNode(plist_t node, int depth) {
         if (!key) return std::nullopt;
         auto value = fromNode(item, depth + 1);
         if (!value) return std::nullopt;
-        dict[key.get()] = std::move(*value);
+        // Keys mostly arrive sorted (as written): the hint makes each insert cheap.
+        dict.insert_or_assign(dict.end(), std::string(key.get()), std::move(*value));
     }
     return std::optional<PlistValue>(std::in_place, std::move(dict));
 }
@@ -413,19 +414,22 @@ NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem) {
 // around the codec, leaving the process locale and other threads alone.
 class ScopedCLocale {
 public:
-    ScopedCLocale() : cLocale_(newlocale(LC_ALL_MASK, "C", locale_t(0))) {
-        if (cLocale_) previous_ = uselocale(cLocale_);
+    ScopedCLocale() {
+        if (locale_t c = cLocale()) previous_ = uselocale(c);
     }
     ~ScopedCLocale() {
-        if (!cLocale_) return;
-        uselocale(previous_);
-        freelocale(cLocale_);
+        if (previous_) uselocale(previous_);
     }
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
 
 private:
-    locale_t cLocale_;
+    // Made once: a locale object may serve any number of threads.
+    static locale_t cLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+
     locale_t previous_ = locale_t(0);
 };
 
