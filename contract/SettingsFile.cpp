@@ -106,10 +106,19 @@ SettingsSnapshot readSettingsSnapshot() {
 std::optional<foundation::PlistDict> readSettings() { return *readSettingsSnapshot(); }
 
 bool updateSettings(const foundation::PlistDict& changes, std::string* error) {
+    return modifySettings(
+        [&](foundation::PlistDict& settings) {
+            for (const auto& [key, value] : changes) settings.insert_or_assign(key, value);
+            return true;
+        },
+        error);
+}
+
+bool modifySettings(const std::function<bool(foundation::PlistDict&)>& change, std::string* error) {
     const foundation::DeviceFileLock lock(settingsLockPath());
     if (!lock.held()) return lockFailed(error);
     foundation::PlistDict settings = readSettings().value_or(foundation::PlistDict{});
-    for (const auto& [key, value] : changes) settings.insert_or_assign(key, value);
+    if (!change(settings)) return fail(error, "the change was not made: nothing written");
     return writeSettings(settings, error);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ SettingsSnapshot readSettingsSnapshot();
 // Sets the given keys on the whole dictionary (an empty one when nothing can be
 // read) and writes it back as an XML property list.
 bool updateSettings(const foundation::PlistDict& changes, std::string* error = nullptr);
+
+// A change that depends on what is stored (removing one element of a list):
+// under the writers' lock, reads the whole dictionary (an empty one when
+// nothing can be read), lets `change` edit it and writes it back, unless
+// `change` returns false, which leaves the file as it is.
+bool modifySettings(const std::function<bool(foundation::PlistDict&)>& change, std::string* error = nullptr);
 
 // Replaces the whole dictionary (the import): keys absent from `settings` are gone.
 bool replaceSettings(const foundation::PlistDict& settings, std::string* error = nullptr);

@@ -145,7 +145,9 @@ std::optional<Placed> place(std::string_view devicePath, bool create) {
     for (std::size_t k = 0; k + 1 < components->size() && placed.folder; ++k) {
         const std::string prefix = joined(*components, k + 1);
         FileDescriptor next = openBeneath(placed.root.get(), prefix, O_PATH | O_DIRECTORY);
-        if (!next && errno == ENOENT && create && mkdirat(placed.folder.get(), (*components)[k].c_str(), 0755) == 0)
+        // Another process may make the same folder at the same moment.
+        if (!next && errno == ENOENT && create &&
+            (mkdirat(placed.folder.get(), (*components)[k].c_str(), 0755) == 0 || errno == EEXIST))
             next = openBeneath(placed.root.get(), prefix, O_PATH | O_DIRECTORY);
         placed.folder = std::move(next);
     }

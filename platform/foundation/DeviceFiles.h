@@ -3,7 +3,8 @@
 // that the hosting process chose. The operations below never read or write
 // outside it: every path, symbolic links on the way included, is resolved
 // beneath the root, which stands for "/" (an absolute link starts at the
-// root, ".." stops there).
+// root, ".." stops there). A kernel without openat2 (before Linux 5.6) gets
+// the same confinement by refusing every link instead of resolving it.
 #pragma once
 
 #include <ctime>

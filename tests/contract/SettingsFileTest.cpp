@@ -161,6 +161,40 @@ TEST_F(ContractSettingsFile, TwoProcessesUpdatingAtOnceLoseNoWrite) {
     EXPECT_EQ(settings->at("kept"), PlistValue("from before"));
 }
 
+// As the dock's uninstall and the applications editor both rewrite one list.
+TEST_F(ContractSettingsFile, TwoProcessesEditingOneListLoseNoElement) {
+    constexpr int kEdits = 100;
+    auto appender = [](char who) {
+        return [who] {
+            for (int k = 0; k < kEdits; ++k) {
+                const bool written = contract::modifySettings([&](PlistDict& settings) {
+                    PlistArray apps;
+                    if (auto* stored = settings["enabledApps"].array()) apps = *stored;
+                    apps.emplace_back(std::string(1, who) + std::to_string(k));
+                    settings["enabledApps"] = PlistValue(std::move(apps));
+                    return true;
+                });
+                if (!written) return false;
+            }
+            return true;
+        };
+    };
+    const pid_t a = inAnotherProcess(appender('a')), b = inAnotherProcess(appender('b'));
+    EXPECT_TRUE(exitedWell(a));
+    EXPECT_TRUE(exitedWell(b));
+    const auto settings = contract::readSettings();
+    ASSERT_TRUE(settings && settings->at("enabledApps").array());
+    EXPECT_EQ(settings->at("enabledApps").array()->size(), std::size_t(2 * kEdits));
+
+    std::string error;
+    const std::string before = readRaw(contract::settingsFilePath());
+    EXPECT_FALSE(contract::modifySettings([](PlistDict& settings) {
+        settings.clear();
+        return false;
+    }, &error));
+    EXPECT_EQ(readRaw(contract::settingsFilePath()), before) << "a declined change writes nothing";
+}
+
 TEST_F(ContractSettingsFile, WhatReadersWouldRefuseIsNeverWritten) {
     ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(true)}}));
     const std::string before = readRaw(contract::settingsFilePath());
