@@ -59,6 +59,14 @@ BENCHMARK_F(SettingsFileFixture, ReadSettings)(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(contract::readSettings());
 }
 
+// What a read of a changed file costs: open, read and parse.
+BENCHMARK_F(SettingsFileFixture, ReadAndParseFresh)(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto bytes = foundation::readDeviceFile(contract::settingsFilePath());
+        benchmark::DoNotOptimize(foundation::parsePlistDict(*bytes));
+    }
+}
+
 // A fresh parse of the file's bytes, as a read of a changed file makes.
 BENCHMARK_F(SettingsFileFixture, ParseSettingsFresh)(benchmark::State& state) {
     const auto bytes = foundation::readDeviceFile(contract::settingsFilePath());

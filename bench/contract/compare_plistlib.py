@@ -18,14 +18,16 @@ import sys
 import tempfile
 import timeit
 
-CASES = {
-    "fresh parse": "SettingsFileFixture/ParseSettingsFresh",
-    "read of an unchanged file": "SettingsFileFixture/ReadSettingsUnchanged",
-}
+# label, our benchmark, and whether plistlib opens and reads the file too
+CASES = [
+    ("fresh parse (bytes in memory)", "SettingsFileFixture/ParseSettingsFresh", False),
+    ("fresh read (open, read, parse)", "SettingsFileFixture/ReadAndParseFresh", True),
+    ("read of an unchanged file", "SettingsFileFixture/ReadSettingsUnchanged", False),
+]
 
 
 def run_benchmark(binary, copy, cpu):
-    command = [binary, "--benchmark_format=json", "--benchmark_filter=ParseSettingsFresh|ReadSettingsUnchanged"]
+    command = [binary, "--benchmark_format=json", "--benchmark_filter=ParseSettingsFresh|ReadAndParseFresh|ReadSettingsUnchanged"]
     if cpu is not None:
         command = ["taskset", "-c", str(cpu)] + command
     env = dict(os.environ, ORRERY_BENCH_SETTINGS_COPY=copy)
@@ -37,15 +39,24 @@ def run_benchmark(binary, copy, cpu):
     return times
 
 
+def best_time(function):
+    timer = timeit.Timer(function)
+    number, _ = timer.autorange()
+    return min(timer.repeat(repeat=5, number=number)) / number * 1e6
+
+
 def time_plistlib(path, cpu):
+    """plistlib.load from bytes in memory, and from the file opened afresh (us)."""
     if cpu is not None:
         os.sched_setaffinity(0, {cpu})
     with open(path, "rb") as f:
         data = f.read()
-    timer = timeit.Timer(lambda: plistlib.load(io.BytesIO(data)))
-    number, _ = timer.autorange()
-    best = min(timer.repeat(repeat=5, number=number)) / number
-    return best * 1e6, len(plistlib.loads(data)), len(data)
+
+    def from_file():
+        with open(path, "rb") as f:
+            return plistlib.load(f)
+
+    return best_time(lambda: plistlib.load(io.BytesIO(data))), best_time(from_file), len(plistlib.loads(data)), len(data)
 
 
 def main():
@@ -57,15 +68,16 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         copy = os.path.join(folder, "settings.plist")
         ours = run_benchmark(args.binary, copy, args.cpu)
-        theirs, keys, size = time_plistlib(copy, args.cpu)
+        in_memory, from_file, keys, size = time_plistlib(copy, args.cpu)
 
     print(f"settings file: {keys} keys, {size} bytes")
-    print(f"plistlib.load: {theirs:10.2f} us")
-    for label, name in CASES.items():
+    print(f"plistlib.load, bytes in memory: {in_memory:10.2f} us")
+    print(f"plistlib.load, file opened:     {from_file:10.2f} us")
+    for label, name, with_file in CASES:
         if name not in ours:
             sys.exit(f"the benchmark printed no {name}")
-        print(f"{label:26} {ours[name]:10.2f} us   plistlib / ours = {theirs / ours[name]:7.1f}x")
-
+        theirs = from_file if with_file else in_memory
+        print(f"{label:32} {ours[name]:10.2f} us   plistlib / ours = {theirs / ours[name]:7.1f}x")
 
 if __name__ == "__main__":
     main()

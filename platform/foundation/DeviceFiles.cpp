@@ -1,6 +1,5 @@
 #include "platform/foundation/DeviceFiles.h"
 
-#include <array>
 #include <cerrno>
 #include <mutex>
 #include <random>
@@ -305,17 +304,21 @@ bool OpenDeviceFile::unchangedAtItsPath() const {
 }
 
 std::optional<std::string> OpenDeviceFile::contents() const {
-    std::string contents;
-    contents.reserve(std::size_t(stamp_.size));
-    std::array<char, 65536> buffer;
-    for (off_t at = 0;;) {
-        ssize_t got = pread(fd_.get(), buffer.data(), buffer.size(), at);
+    // Room for one byte more than the stamp's size: a read that comes back
+    // short has reached the end, so a file that did not grow takes one call.
+    std::string contents(std::size_t(stamp_.size) + 1, '\0');
+    std::size_t have = 0;
+    for (;;) {
+        if (have == contents.size()) contents.resize(contents.size() * 2);
+        const std::size_t room = contents.size() - have;
+        ssize_t got = pread(fd_.get(), contents.data() + have, room, off_t(have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return std::nullopt;
-        if (got == 0) return contents;
-        contents.append(buffer.data(), std::size_t(got));
-        at += got;
+        have += std::size_t(got);
+        if (std::size_t(got) < room) break;
     }
+    contents.resize(have);
+    return contents;
 }
 
 DeviceFileLock::DeviceFileLock(std::string_view devicePath) {

@@ -265,7 +265,7 @@ std::optional<PlistValue> arrayFromNode(plist_t node, int depth) {
     return PlistValue(std::move(array));
 }
 
-std::optional<PlistValue> dictFromNode(plist_t node, int depth) {
+std::optional<PlistDict> dictFromNode(plist_t node, int depth) {
     PlistDict dict;
     plist_dict_iter rawIter = nullptr;
     plist_dict_new_iter(node, &rawIter);
@@ -283,7 +283,7 @@ std::optional<PlistValue> dictFromNode(plist_t node, int depth) {
         // Keys mostly arrive sorted (as written): the hint makes each insert cheap.
         dict.insert_or_assign(dict.end(), std::string(key.get()), std::move(*value));
     }
-    return std::optional<PlistValue>(std::in_place, std::move(dict));
+    return dict;
 }
 
 std::optional<PlistValue> scalarFromNode(plist_t node) {
@@ -335,7 +335,11 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
     if (!node) return std::nullopt;
     switch (plist_get_node_type(node)) {
         case PLIST_ARRAY: return depth > kMaxPlistDepth ? std::nullopt : arrayFromNode(node, depth);
-        case PLIST_DICT: return depth > kMaxPlistDepth ? std::nullopt : dictFromNode(node, depth);
+        case PLIST_DICT: {
+            auto dict = depth > kMaxPlistDepth ? std::nullopt : dictFromNode(node, depth);
+            if (!dict) return std::nullopt;
+            return std::optional<PlistValue>(std::in_place, std::move(*dict));
+        }
         default: return scalarFromNode(node);
     }
 }
@@ -433,16 +437,21 @@ private:
     locale_t previous_ = locale_t(0);
 };
 
-}  // namespace
-
-std::optional<PlistValue> parsePlist(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return std::nullopt;
+// libplist's nodes for input within the limits; null for anything else.
+NodePtr parsedRoot(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return nullptr;
     bool binary = startsWith(bytes, 0, kBinaryMagic);
-    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return std::nullopt;
+    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return nullptr;
     const ScopedCLocale cLocale;
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
-    NodePtr root(raw);
+    return NodePtr(raw);
+}
+
+}  // namespace
+
+std::optional<PlistValue> parsePlist(std::string_view bytes) {
+    NodePtr root = parsedRoot(bytes);
     if (!root) return std::nullopt;
     return fromNode(root.get(), 1);
 }
@@ -451,10 +460,11 @@ std::optional<PlistValue> parsePlist(std::span<const std::uint8_t> bytes) {
     return parsePlist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// Straight to the dictionary, without a copy out of a value.
 std::optional<PlistDict> parsePlistDict(std::string_view bytes) {
-    auto value = parsePlist(bytes);
-    if (!value || !value->isDict()) return std::nullopt;
-    return *value->dict();
+    NodePtr root = parsedRoot(bytes);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+    return dictFromNode(root.get(), 1);
 }
 
 std::string describe(PlistWriteProblem problem) {
