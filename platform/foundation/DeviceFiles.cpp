@@ -354,7 +354,9 @@ bool replaceDeviceFile(std::string_view devicePath, std::string_view contents) {
     sweepTemporaries(folder, placed->name);
     auto temporary = createTemporary(folder, placed->name);
     if (!temporary) return false;
-    const auto& [fd, name] = *temporary;
+    // Named references, not a structured binding: clang 14 lets no lambda capture one.
+    const FileDescriptor& fd = temporary->first;
+    const std::string& name = temporary->second;
     const bool replaced = orCleanUp(
         [&] {
             return writeAll(fd.get(), contents) && fchmod(fd.get(), modeFor(folder, placed->name)) == 0 &&
