@@ -1,5 +1,6 @@
 // The settings file shared by both deliverables. Every reader and writer goes
-// through these operations: a read is always afresh, a write always rewrites
+// through these operations: a read always looks at the file afresh (reusing
+// the last parse only while the file is unchanged), a write always rewrites
 // the whole dictionary atomically, so keys a writer does not know survive it
 // and a racing reader sees the old or the new file, never a partial one.
 // Writers take turns on an advisory lock beside the file, so two processes
