@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -69,7 +70,8 @@ std::string timestampNow() {
 // Moves what is at the settings path to the first free backup name; an
 // earlier backup is never replaced.
 bool keepUnreadableFile(std::string* error) {
-    const std::string stem = std::string(kPreferencesFolder) + std::string(SettingsDomain) + ".unreadable-" + timestampNow();
+    const std::string stem =
+        std::string(kPreferencesFolder) + std::string(SettingsDomain) + ".unreadable-" + timestampNow();
     for (int n = 1; n < 1000; ++n) {
         const std::string backup = stem + (n > 1 ? "-" + std::to_string(n) : "") + ".plist";
         if (foundation::renameDeviceFileNoReplace(settingsFilePath(), backup)) return true;

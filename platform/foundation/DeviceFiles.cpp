@@ -78,6 +78,13 @@ std::optional<std::vector<std::string>> deviceComponents(std::string_view device
     return components;
 }
 
+// The lexical host path of device path components.
+fs::path underRoot(const std::vector<std::string>& components) {
+    fs::path path = deviceRoot();
+    for (const auto& component : components) path /= component;
+    return path;
+}
+
 std::string joined(const std::vector<std::string>& components, std::size_t count) {
     std::string path;
     for (std::size_t k = 0; k < count; ++k) path += (k ? "/" : "") + components[k];
@@ -89,10 +96,10 @@ FileDescriptor openRoot(bool create = false) {
     const fs::path& root = deviceRoot();
     if (root.empty()) return FileDescriptor();
     FileDescriptor fd(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    std::error_code error;
-    if (!fd && errno == ENOENT && create && fs::create_directories(root, error))
-        fd = FileDescriptor(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return fd;
+    if (fd || errno != ENOENT || !create) return fd;
+    std::error_code ignored;  // another process may make it at the same moment; the open tells
+    fs::create_directories(root, ignored);
+    return FileDescriptor(open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Without openat2: each component opened on its own, and any link refused,
@@ -106,7 +113,8 @@ int openWithoutLinks(int root, const std::string& relative, int flags, mode_t mo
     }
     FileDescriptor folder(fcntl(root, F_DUPFD_CLOEXEC, 0));
     for (std::size_t k = 0; k + 1 < components.size() && folder; ++k)
-        folder = FileDescriptor(openat(folder.get(), components[k].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        folder = FileDescriptor(
+            openat(folder.get(), components[k].c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) return -1;
     return openat(folder.get(), components.back().c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode);
 }
@@ -276,11 +284,8 @@ const fs::path& deviceRoot() {
 
 std::optional<fs::path> hostPath(std::string_view devicePath) {
     auto components = deviceComponents(devicePath);
-    const fs::path& root = deviceRoot();
-    if (!components || root.empty()) return std::nullopt;
-    fs::path result = root;
-    for (const auto& component : *components) result /= fs::path(component);
-    return result;
+    if (!components || deviceRoot().empty()) return std::nullopt;
+    return underRoot(*components);
 }
 
 std::optional<OpenDeviceFile> OpenDeviceFile::open(std::string_view devicePath) {
@@ -292,15 +297,14 @@ std::optional<OpenDeviceFile> OpenDeviceFile::open(std::string_view devicePath) 
     FileDescriptor fd = openBeneath(root.get(), joined(*components, components->size()), O_RDONLY | O_NONBLOCK);
     struct stat info {};
     if (!fd || fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    fs::path host = deviceRoot();
-    for (const auto& component : *components) host /= component;
-    return OpenDeviceFile(std::move(fd), stampOf(info), deviceRoot(), host.string());
+    return OpenDeviceFile(std::move(fd), stampOf(info), deviceRoot(), underRoot(*components).string());
 }
 
 bool OpenDeviceFile::unchangedAtItsPath() const {
     struct stat info {};
-    return root_.native() == deviceRoot().native() && fstatat(AT_FDCWD, hostPath_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(info.st_mode) && stampOf(info) == stamp_;
+    return root_.native() == deviceRoot().native() &&
+           fstatat(AT_FDCWD, hostPath_.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+           stampOf(info) == stamp_;
 }
 
 std::optional<std::string> OpenDeviceFile::contents() const {
@@ -321,6 +325,8 @@ std::optional<std::string> OpenDeviceFile::contents() const {
     return contents;
 }
 
+// Files are opened non-blocking throughout: a FIFO planted at a path must not
+// hold the caller.
 DeviceFileLock::DeviceFileLock(std::string_view devicePath) {
     auto placed = place(devicePath, true);
     if (!placed) return;

@@ -179,7 +179,8 @@ std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& folder
     std::vector<std::filesystem::path> backups;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename();
-        if (name.starts_with("org.orrery.dock.unreadable-") && name.ends_with(".plist")) backups.push_back(entry.path());
+        if (name.starts_with("org.orrery.dock.unreadable-") && name.ends_with(".plist"))
+            backups.push_back(entry.path());
     }
     return backups;
 }
