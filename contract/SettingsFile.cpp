@@ -18,6 +18,10 @@ constexpr std::string_view kPreferencesFolder = "/var/mobile/Library/Preferences
 // The last file parsed and its parse. The file stays open so that its inode
 // number cannot be handed to a new file while its stamp is compared; a read
 // returns the parse while the settings path still names that file unchanged.
+// An in-place write changes the file's times: since Linux 6.13 a change after a
+// stat always gets a new time; with the coarse times of older kernels an
+// in-place rewrite of the same size within one clock tick of a read could go
+// unseen until the next change (the writers here always replace the file).
 struct LastRead {
     std::optional<foundation::OpenDeviceFile> file;
     SettingsSnapshot settings;
