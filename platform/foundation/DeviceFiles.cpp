@@ -141,6 +141,20 @@ struct Placed {
     std::string relative;
 };
 
+// The folder of the first `count` components, made folder by folder where missing.
+FileDescriptor makeFolders(int root, const std::vector<std::string>& components, std::size_t count) {
+    FileDescriptor folder(fcntl(root, F_DUPFD_CLOEXEC, 0));
+    for (std::size_t k = 0; k < count && folder; ++k) {
+        const std::string prefix = joined(components, k + 1);
+        FileDescriptor next = openBeneath(root, prefix, O_PATH | O_DIRECTORY);
+        // Another process may make the same folder at the same moment.
+        if (!next && errno == ENOENT && (mkdirat(folder.get(), components[k].c_str(), 0755) == 0 || errno == EEXIST))
+            next = openBeneath(root, prefix, O_PATH | O_DIRECTORY);
+        folder = std::move(next);
+    }
+    return folder;
+}
+
 // The folder of a device path, beneath the root, created when `create` and
 // missing. Nothing for the root itself, which is no file.
 std::optional<Placed> place(std::string_view devicePath, bool create) {
@@ -148,16 +162,10 @@ std::optional<Placed> place(std::string_view devicePath, bool create) {
     if (!components || components->empty()) return std::nullopt;
     Placed placed{openRoot(create), {}, components->back(), joined(*components, components->size())};
     if (!placed.root) return std::nullopt;
-    placed.folder = FileDescriptor(fcntl(placed.root.get(), F_DUPFD_CLOEXEC, 0));
-    for (std::size_t k = 0; k + 1 < components->size() && placed.folder; ++k) {
-        const std::string prefix = joined(*components, k + 1);
-        FileDescriptor next = openBeneath(placed.root.get(), prefix, O_PATH | O_DIRECTORY);
-        // Another process may make the same folder at the same moment.
-        if (!next && errno == ENOENT && create &&
-            (mkdirat(placed.folder.get(), (*components)[k].c_str(), 0755) == 0 || errno == EEXIST))
-            next = openBeneath(placed.root.get(), prefix, O_PATH | O_DIRECTORY);
-        placed.folder = std::move(next);
-    }
+    const std::size_t folders = components->size() - 1;
+    placed.folder = openBeneath(placed.root.get(), joined(*components, folders), O_PATH | O_DIRECTORY);
+    if (!placed.folder && errno == ENOENT && create)
+        placed.folder = makeFolders(placed.root.get(), *components, folders);
     if (!placed.folder) return std::nullopt;
     return placed;
 }
