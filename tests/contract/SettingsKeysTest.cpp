@@ -306,7 +306,9 @@ TEST(ContractKeyValues, ValuesFitTheirKeysByTypeAndRange) {
         ASSERT_NE(entry, nullptr) << c.key;
         const auto mismatch = contract::valueMismatch(*entry, c.value);
         EXPECT_EQ(!mismatch, c.fits) << c.key << ": " << mismatch.value_or("fits");
-        if (mismatch) EXPECT_EQ(mismatch->rfind(c.key, 0), 0u) << *mismatch;  // the message names the key
+        if (mismatch) {
+            EXPECT_EQ(mismatch->rfind(c.key, 0), 0u) << *mismatch;  // the message names the key
+        }
     }
 }
 
