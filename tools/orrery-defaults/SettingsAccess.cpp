@@ -75,8 +75,8 @@ foundation::PlistDict readDictionaryFile(const std::filesystem::path& path) {
     if (problem != kNotADictionary) throw Failure{kFileFailure, "cannot read " + path.string() + ": " + problem};
     std::ifstream in(path, std::ios::binary);
     const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    auto dict = foundation::parsePlistDict(bytes);
-    if (!in.good() && !in.eof()) throw Failure{kFileFailure, "cannot read " + path.string()};
+    if (in.bad()) throw Failure{kFileFailure, "cannot read " + path.string()};
+    const auto dict = foundation::parsePlistDict(bytes);
     if (!dict) throw Failure{kFileFailure, "cannot import " + path.string() + ": " + kNotADictionary};
     return *dict;
 }
