@@ -15,8 +15,7 @@ std::string cell(const contract::TableValue& value, const char* absent) {
     if (resolved->array()) {
         // A list on one line: its elements, comma-separated.
         text = "[";
-        for (const auto& element : *resolved->array())
-            text += (text.size() > 1 ? ", " : "") + plainText(element);
+        for (const auto& element : *resolved->array()) text += (text.size() > 1 ? ", " : "") + plainText(element);
         text += "]";
     } else if (resolved->string()) {
         text = "\"" + text + "\"";

@@ -108,7 +108,8 @@ std::string unknownKeyMessage(const std::string& key) {
     std::string message = "no settings key \"" + key + "\"";
     const std::string portrait = contract::orientedKey(key, contract::Orientation::Portrait);
     if (contract::keyDescriptor(portrait))
-        message += "; did you mean " + portrait + " or " + contract::orientedKey(key, contract::Orientation::Landscape) + "?";
+        message +=
+            "; did you mean " + portrait + " or " + contract::orientedKey(key, contract::Orientation::Landscape) + "?";
     return message + " (orrery-defaults keys lists them)";
 }
 
