@@ -119,9 +119,10 @@ protected:
     // The tool run by a user whom file modes bind (root reads every file).
     Outcome toolAsUnprivilegedUser(std::vector<std::string> args) {
         if (geteuid() != 0) return tool(std::move(args));
-        std::filesystem::permissions(scratch_, std::filesystem::perms::others_all, std::filesystem::perm_options::add);
+        const auto enter = std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+        std::filesystem::permissions(scratch_, enter, std::filesystem::perm_options::add);
         for (auto dir = settingsPath_.parent_path(); dir != scratch_; dir = dir.parent_path())
-            std::filesystem::permissions(dir, std::filesystem::perms::others_all, std::filesystem::perm_options::add);
+            std::filesystem::permissions(dir, enter, std::filesystem::perm_options::add);
         args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ORRERY_DEFAULTS_PATH, "--root",
                                    root_.string()});
         return runProgram("setpriv", args, scratch_);
@@ -453,7 +454,18 @@ TEST_F(OrreryDefaults, APermissionErrorIsReportedAsOne) {
         EXPECT_NE(outcome.err.find("Permission denied"), std::string::npos) << args[0] << ": " << outcome.err;
         EXPECT_EQ(outcome.err.find("not a property list"), std::string::npos) << outcome.err;
     }
-    std::filesystem::permissions(settingsPath_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(settingsPath_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                    std::filesystem::perms::others_read);
+    EXPECT_EQ(slurp(settingsPath_), before);
+
+    // A readable file in a folder the user may not write to.
+    const auto folder = settingsPath_.parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const Outcome written = toolAsUnprivilegedUser({"write", "wraps", "-bool", "1"});
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(written.exitStatus, 1);
+    EXPECT_NE(written.err.find("cannot write " + settingsPath_.string() + ": Permission denied"), std::string::npos)
+        << written.err;
     EXPECT_EQ(slurp(settingsPath_), before);
 }
 
