@@ -39,6 +39,14 @@ constexpr ValueRange codesOf(const Table& table) {
     return {0, static_cast<double>(table.back().code)};
 }
 
+// Gives a code key the names of its codes, in code order.
+template <class Table, class Member>
+void nameCodes(std::vector<KeyDescriptor>& keys, std::string_view key, const Table& codes, Member title) {
+    for (KeyDescriptor& entry : keys)
+        if (entry.key == key)
+            for (const auto& row : codes) entry.codeTitles.push_back(row.*title);
+}
+
 std::vector<KeyDescriptor> buildTable() {
     using enum StoredType;
     using G = ChangeGroup;
@@ -124,6 +132,9 @@ std::vector<KeyDescriptor> buildTable() {
     table.push_back({"currentEditOrientation", "currentEditOrientation", {}, Integer, ValueRange{0, 1}, {},
                      R::Unused, none, none, none, none, 0,
                      "settings pages only: the orientation the carousel page edits (0 portrait, 1 landscape)"});
+    nameCodes(table, "kListValue", kCarouselTypes, &CodeTitle::title);
+    nameCodes(table, "scrollAnimation", kScrollAnimations, &CodeTitle::title);
+    nameCodes(table, "enabledLongHold", kHoldActions, &HoldAction::shows);
     return table;
 }
 

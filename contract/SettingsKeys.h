@@ -97,6 +97,7 @@ struct KeyDescriptor {
     TableValue reset;       // written by "Reset to Defaults"
     TableValue page;        // shown by a settings page while the key is absent
     std::string_view meaning;
+    std::vector<std::string_view> codeTitles{};  // a code key's codes 0, 1, ... by name
 };
 
 // The whole table: one entry per stored key, per-orientation keys portrait first.

@@ -326,11 +326,16 @@ TEST(ContractKeyValues, EveryValueTheTableWritesFitsItsKey) {
     }
 }
 
-TEST(ContractKeyValues, CodeRangesFollowTheCodeTables) {
+TEST(ContractKeyValues, CodeKeysTakeTheirRangesAndNamesFromTheCodeTables) {
     const auto highest = [](const char* key) { return contract::keyDescriptor(key)->range->highest; };
     EXPECT_EQ(highest("kListValue"), 10);
     EXPECT_EQ(highest("scrollAnimation"), 5);
     EXPECT_EQ(highest("enabledLongHold"), 4);
+    for (const char* key : {"kListValue", "scrollAnimation", "enabledLongHold"})
+        EXPECT_EQ(contract::keyDescriptor(key)->codeTitles.size(), highest(key) + 1) << key;
+    EXPECT_EQ(contract::keyDescriptor("kListValue")->codeTitles[9], "Time Machine");
+    EXPECT_EQ(contract::keyDescriptor("scrollAnimation")->codeTitles[5], "Wiggle");
+    EXPECT_TRUE(contract::keyDescriptor("wraps")->codeTitles.empty());
 }
 
 }  // namespace

@@ -366,8 +366,11 @@ TEST_F(OrreryDefaults, KeysListTheTableAndDescribeTellsTypeRangeNotificationAndD
           "  first run     not written\n", "  reset         0.8999999761581421\n"}},
         {"kListValue",
          {"  type          text holding a decimal code\n", "  range         0 to 10\n",
+          "  codes         0 Linear\n                1 Rotary\n", "               10 Inverted Time Machine\n",
           "  notification  OrreryCarouselChangeNotification\n", "  first run     \"3\"\n"}},
-        {"enabledLongHold", {"  range         0 to 4 (each element)\n", "(settings page)", "[0]"}},
+        {"enabledLongHold",
+         {"  range         0 to 4 (each element)\n", "                4 running applications\n", "(settings page)",
+          "[0]"}},
         {"returnToIcon", {"  notification  none\n", "  reset         not touched\n"}},
         {"enabledApps", {"  first run     [com.apple.mobilephone, com.apple.mobilemail"}},
     };

@@ -43,6 +43,8 @@ std::string keyDescription(const contract::KeyDescriptor& entry) {
     if (entry.range)
         out << "  range         " << number(entry.range->lowest) << " to " << number(entry.range->highest)
             << (entry.storedType == contract::StoredType::IntegerList ? " (each element)" : "") << '\n';
+    for (std::size_t code = 0; code < entry.codeTitles.size(); ++code)
+        out << (code == 0 ? "  codes         " : "                ") << code << " " << entry.codeTitles[code] << '\n';
     out << "  notification  "
         << (entry.group ? std::string(contract::notificationName(*entry.group)) : std::string("none")) << '\n';
     out << "  default       " << cell(entry.missingKey, "none") << " (dock, key missing), "

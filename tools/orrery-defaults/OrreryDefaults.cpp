@@ -51,8 +51,9 @@ commands:
   delete KEY [--notify]
                    remove one key
   keys             list every settings key the dock and the settings pages use
-  describe KEY     the key's meaning, type, range, change notification and the
-                   value each side uses while it is missing
+  describe KEY     the key's meaning, type, range (and the names of its codes),
+                   change notification and the value each side uses while it
+                   is missing
   effective        print as JSON the value the dock uses for every key, with
                    its missing-key and no-file defaults applied (null where
                    the dock does not use the key)
