@@ -116,9 +116,9 @@ std::vector<KeyDescriptor> buildTable() {
     const KeyDescriptor spacingPortrait{"iconSpacing", "", {}, Real, ValueRange{0, 3}, G::Dock, R::Real32,
                                         widened(1.2f), widened(1.2f), none, widened(1.2f), widened(1.2f),
                                         "item spacing, in item widths"};
-    KeyDescriptor spacingLandscape = spacingPortrait;
-    spacingLandscape.missingKey = spacingLandscape.noFile = spacingLandscape.reset = spacingLandscape.page =
-        widened(1.4f);
+    const KeyDescriptor spacingLandscape{"iconSpacing", "", {}, Real, ValueRange{0, 3}, G::Dock, R::Real32,
+                                         widened(1.4f), widened(1.4f), none, widened(1.4f), widened(1.4f),
+                                         "item spacing, in item widths"};
     const KeyDescriptor tilt{"tilt", "", {}, Real, ValueRange{0, 1}, G::Dock, R::Real32, widened(0.9f),
                              widened(0.9f), none, widened(0.9f), widened(0.9f), "tilt of the cover-flow types"};
     const KeyDescriptor visible{"maxVisIcons", "", {}, IntegerOrReal, ValueRange{2, 20}, G::Dock, R::Integer,

@@ -1,6 +1,6 @@
-// Every settings key with its stored type, its change group and the value each
-// side uses for it: the dock when the key is missing and when the file cannot
-// be read, first-run seeding, "Reset to Defaults" and the settings pages. The
+// Every settings key with its stored type, the values it accepts, its change
+// group and the value each side uses for it: the dock when the key is missing
+// and when the file cannot be read, first-run seeding, "Reset to Defaults" and the settings pages. The
 // dock, the preview, the pages, the reset and the import take these values
 // from here and nowhere else.
 //
@@ -96,7 +96,7 @@ struct KeyDescriptor {
     TableValue firstRun;    // seeded into a missing file at the dock's first start
     TableValue reset;       // written by "Reset to Defaults"
     TableValue page;        // shown by a settings page while the key is absent
-    std::string_view meaning;
+    std::string_view meaning;  // what the key does, in a few words
     std::vector<std::string_view> codeTitles{};  // a code key's codes 0, 1, ... by name
 };
 
