@@ -79,8 +79,14 @@ void sayWhenNoSessionBus() {
     foundation::useInProcessSystemCenter();
 }
 
+// An installed simulator finds the dock library installed with it; one run
+// from the build tree finds none there and takes the one the build made.
 std::optional<std::string> defaultDockLibrary() {
 #ifdef ORRERY_DOCK_LIBRARY
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto installed = (self.parent_path() / ORRERY_INSTALLED_DOCK_LIBRARY).lexically_normal();
+    if (!error && std::filesystem::is_regular_file(installed, error)) return installed.string();
     return std::string(ORRERY_DOCK_LIBRARY);
 #else
     return std::nullopt;

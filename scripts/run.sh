@@ -106,7 +106,7 @@ if [ -n "${DISPLAY:-}" ]; then
   root="${ORRERY_ROOT:-$PWD/device-root}"
   say "display $DISPLAY found: opening the simulator in a window (device root $root)"
   say "change settings from another terminal on the same session bus, e.g.:"
-  say "  $tool --root $root write kListValue -int 7 --notify"
+  say "  $tool --root $root write kListValue -string 7 --notify"
   status=0
   on_bus "$sim" --root "$root" || status=$?
   if [ "$status" -ne 3 ]; then exit "$status"; fi
