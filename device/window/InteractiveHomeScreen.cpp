@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -20,6 +22,11 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 
 enum class Next { Continue, Quit, Respring };
+
+// SIGUSR1 asks the window how many frames it has drawn (to check that an idle
+// screen draws none).
+std::atomic<bool> frameCountAsked{false};
+extern "C" void askFrameCount(int) { frameCountAsked = true; }
 
 class InteractiveHomeScreen {
 public:
@@ -63,6 +70,8 @@ private:
                 return kScenarioFailed;
             }
             if (!announced) announce(board().window()->bounds().size);
+            if (frameCountAsked.exchange(false))
+                std::cout << "springboard-sim: " << framesDrawn_ << " frames drawn" << std::endl;
             while (loop().now() < nextFrame) loop().runOnce(nextFrame - loop().now());
         }
     }
@@ -145,6 +154,7 @@ private:
         if (!frame) return false;
         updateAlertOverlay(window);
         if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
+        ++framesDrawn_;
         return window_->present(*frame);
     }
 
@@ -165,6 +175,7 @@ private:
     std::unique_ptr<SimulatorWindow> window_;
     std::optional<AlertOverlay> alertOverlay_;
     bool fingerDown_ = false;
+    std::uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace
@@ -172,6 +183,7 @@ private:
 int serveInteractiveHomeScreen(const SimulatorOptions& options, const WindowOptions& window) {
     foundation::setDeviceRoot(options.deviceRoot);
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+    std::signal(SIGUSR1, askFrameCount);
     InteractiveHomeScreen life(options, window);
     return life.run();
 }
