@@ -256,19 +256,4 @@ ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale) {
     return Compositor(scale).render(view, time);
 }
 
-void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride) {
-    for (int y = 0; y < image.pixelHeight(); ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.data() + std::size_t(y) * image.stride());
-        std::uint8_t* row = out + std::size_t(y) * stride;
-        for (int x = 0; x < image.pixelWidth(); ++x) {
-            std::uint32_t p = pixels[x], a = p >> 24;
-            auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
-            row[4 * x + 0] = straight((p >> 16) & 0xff);
-            row[4 * x + 1] = straight((p >> 8) & 0xff);
-            row[4 * x + 2] = straight(p & 0xff);
-            row[4 * x + 3] = std::uint8_t(a);
-        }
-    }
-}
-
 }  // namespace render

@@ -273,16 +273,4 @@ TEST(render_Output, ViewsWithoutAnImageSizeGiveNoImage) {
     EXPECT_EQ(ok->size(), (ui::Size{3, 2}));
 }
 
-TEST(render_WindowTexture, FillsStraightRGBABytesRowByRow) {
-    auto image = ui::Image::make(2, 2);
-    auto* px = reinterpret_cast<std::uint32_t*>(image->data());
-    px[0] = 0x80800000u;  // half-transparent red, premultiplied
-    px[1] = 0xff0000ffu;  // opaque blue
-    std::vector<std::uint8_t> out(2 * 12, 0xee);  // stride 12: 4 padding bytes per row
-    render::fillRGBA(*image, out.data(), 12);
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 12),
-              (std::vector<std::uint8_t>{255, 0, 0, 128, 0, 0, 255, 255, 0xee, 0xee, 0xee, 0xee}));
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 12, out.begin() + 20), std::vector<std::uint8_t>(8, 0));
-}
-
 }  // namespace
