@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The simulator's window left alone under Xvfb, past its first run (carousel
-# in the dock): after SETTLE seconds it measures, over SECONDS more, the share
+# The simulator's window left alone under Xvfb, past its first run with eight
+# applications in the carousel: after SETTLE seconds it measures, over SECONDS more, the share
 # of one core the home-screen process uses and the frames it draws, then its
 # resident set. Counting frames, not timing them, is what shows that an idle
 # screen draws nothing.
@@ -22,8 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/root/var/mobile/Library"
-touch "$work/root/var/mobile/Library/OrreryFirstRun"
+"$sim" --headless --root "$work/root" --script - >/dev/null <<'SCENARIO'
+boot
+alert Dismiss
+respring
+write enabledApps -array com.apple.mobilephone com.apple.mobilemail com.apple.mobilesafari com.apple.Music com.apple.MobileSMS com.apple.mobilecal com.apple.camera com.apple.Maps
+SCENARIO
 "$sim" --root "$work/root" >"$work/log" 2>&1 &
 pid=$!
 timeout 20 bash -c "until grep -q 'showing in a window' '$work/log'; do sleep 0.1; done" || {

@@ -113,7 +113,10 @@ private:
     Next handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT: return Next::Quit;
-            case SDL_KEYDOWN: return handleKey(event.key.keysym.sym);
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_r && !event.key.repeat) rotate();
+                break;
+            case SDL_KEYUP: return keyReleased(event.key.keysym.sym);
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     frames_.invalidate();
@@ -134,10 +137,11 @@ private:
         return Next::Continue;
     }
 
-    Next handleKey(SDL_Keycode key) {
+    // Quitting and respringing wait for the key's release: a window gone
+    // while its key is down leaves the key held for the next window.
+    static Next keyReleased(SDL_Keycode key) {
         if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
         if (key == SDLK_s) return Next::Respring;
-        if (key == SDLK_r) rotate();
         return Next::Continue;
     }
 

@@ -67,9 +67,7 @@ shot dismissed
 
 # Two hold actions to step through, then the respring puts the carousel in the dock.
 "$settings" --root "$work/root" write enabledLongHold -int-array 0 1 >/dev/null
-# s and q end the window's life at the key press: the key's release may find
-# the window gone (BadWindow), which is not a failure.
-xdotool key --window "$wid" s 2>/dev/null || true
+xdotool key --window "$wid" s
 wait_for_frames 2 || fail "s did not respring into a new home screen"
 grep -q "respring: starting a new home screen" "$work/log" || fail "the respring was not announced"
 find_window
@@ -108,7 +106,7 @@ sleep 1
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 667 ] && [ "$HEIGHT" = 375 ] || fail "after r the window is ${WIDTH}x${HEIGHT}, not 667x375"
 
-xdotool key --window "$wid" q 2>/dev/null || true
+xdotool key --window "$wid" q
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then fail "q did not quit the simulator"; fi
 status=0
