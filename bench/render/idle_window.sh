@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$sim" --headless --root "$work/root" --script - >/dev/null <<'SCENARIO'
+"$sim" --headless --root "$work/root" --script - >/dev/null 2>&1 <<'SCENARIO'
 boot
 alert Dismiss
 respring
