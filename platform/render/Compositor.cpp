@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -127,6 +128,22 @@ cairo_t* cairoThrough(Canvas& canvas, const Homography& h) {
     return cr;
 }
 
+// The target pixels of a clipping layer's bounds when a clip box cuts them
+// exactly: square corners, unrotated, edges on whole pixels.
+std::optional<PixelBox> exactClip(const ui::Layer& layer, const ui::Rect& bounds, const Homography& toTarget) {
+    if (layer.cornerRadius() > 0 || !toTarget.isAxisAligned()) return std::nullopt;
+    auto box = mapBoundingBox(toTarget, bounds);
+    if (!box) return std::nullopt;
+    const double edges[] = {box->minX(), box->minY(), box->maxX(), box->maxY()};
+    int whole[4];
+    for (int i = 0; i < 4; ++i) {
+        double r = std::round(edges[i]);
+        if (std::abs(edges[i] - r) > 1e-6 || std::abs(r) > Canvas::kMaxSide) return std::nullopt;
+        whole[i] = int(r);
+    }
+    return PixelBox{whole[0], whole[1], whole[2], whole[3]};
+}
+
 // Cuts everything outside the layer's bounds (rounded by its corner radius).
 void clipToBounds(Plane& plane, const ui::Layer& layer, const ui::Rect& bounds) {
     cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
@@ -186,9 +203,14 @@ ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
     ui::Rect bounds = view.layer().presentationBounds(time);
     double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
     if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
-    Canvas canvas(int(width), int(height), scale_);
+    // The last frame's pixels are reused once the caller has let go of them.
+    if (frame_ && frame_.use_count() == 1 && frame_->pixelWidth() == int(width) && frame_->pixelHeight() == int(height))
+        std::memset(frame_->data(), 0, std::size_t(frame_->stride()) * frame_->pixelHeight());
+    else
+        frame_ = ui::Image::make(int(width), int(height), scale_);
+    Canvas canvas(frame_);
     draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
-    return canvas.image();
+    return frame_;
 }
 
 void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
@@ -203,12 +225,22 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
     if (!(opacity > 0)) return;
     if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
 
-    bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, time);
-    if (groupEffect || isVisible(shadowOf(layer, 1.0))) {
+    const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
+    // An opaque clipping layer cuts its children with a clip box where one
+    // cuts exactly, instead of flattening them into a plane of its own.
+    std::optional<PixelBox> clip;
+    if (layer.masksToBounds() && children && opacity == 1 && !shadowed)
+        clip = exactClip(layer, layer.presentationBounds(time), toTarget);
+    if (shadowed || (children && (opacity < 1 || (layer.masksToBounds() && !clip)))) {
         drawFlattened(view, time, target, toTarget, opacity);
         return;
     }
     drawContent(view, time, target, toTarget, opacity);
+    if (!clip) {
+        drawChildren(view, time, target, toTarget);
+        return;
+    }
+    Canvas::ClipScope scope(target, *clip);
     drawChildren(view, time, target, toTarget);
 }
 

@@ -49,6 +49,7 @@ private:
 
     double scale_;
     std::unique_ptr<ContentCache> cache_;
+    ui::Image::Ptr frame_;
 };
 
 // The view at `time` rendered to an image at `scale` pixels per point (null

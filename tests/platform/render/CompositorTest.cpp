@@ -263,6 +263,38 @@ TEST(render_Frames, RedrawChangedContentOfPerspectiveLayers) {
     EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(25, 50)), 0u);
 }
 
+// A frame the caller still holds is never drawn over by the next one.
+TEST(render_Frames, AFrameKeptByTheCallerStaysAsDrawn) {
+    auto root = transparentRoot();
+    auto square = solidView({20, 20, 60, 60}, red());
+    root->addSubview(square);
+    render::Compositor compositor(1.0);
+    auto kept = compositor.render(*root, 0);
+    square->setBackgroundColor(blue());
+    auto next = compositor.render(*root, 0);
+    EXPECT_EQ(kept->pixel(50, 50), 0xffff0000u);
+    EXPECT_EQ(next->pixel(50, 50), 0xff0000ffu);
+    // A dropped frame's pixels serve again, cleared first.
+    next.reset();
+    square->removeFromSuperview();
+    EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(50, 50)), 0u);
+}
+
+// A clipping parent cuts its children whether it flattens them or not.
+TEST(render_Clipping, CutsTheSameWithAClipBoxAsFlattened) {
+    auto build = [](float parentAlpha) {
+        auto root = transparentRoot();
+        auto parent = solidView({10, 10, 50, 50}, green());
+        parent->setClipsToBounds(true);
+        parent->setAlpha(parentAlpha);
+        parent->addSubview(solidView({30, 30, 60, 60}, red()));  // reaches past the parent
+        root->addSubview(parent);
+        return drawnBox(*render::renderToImage(*root, 0, 1.0));
+    };
+    EXPECT_EQ(build(1.0f), (PixelRect{10, 10, 60, 60}));   // clip box
+    EXPECT_EQ(build(0.5f), (PixelRect{10, 10, 60, 60}));  // flattened
+}
+
 TEST(render_Output, ViewsWithoutAnImageSizeGiveNoImage) {
     for (ui::Rect frame : {ui::Rect{0, 0, 0, 10}, ui::Rect{0, 0, 20000, 10}}) {
         auto view = solidView(frame, red());

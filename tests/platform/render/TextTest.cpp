@@ -111,4 +111,24 @@ TEST(render_Label, NewTextOnAPerspectivePlaneReachesTheNextFrame) {
     EXPECT_GT(longText.x1 - longText.x0, 2 * (shortText.x1 - shortText.x0));
 }
 
+TEST(render_Label, IsNotLaidOutAgainInLaterFrames) {
+    auto root = ui::View::make({0, 0, 200, 60});
+    auto flat = makeLabel({0, 0, 200, 30}, "Calendar");
+    flat->setAdjustsFontSizeToFitWidth(true);  // measures its text at every frame
+    auto tilted = makeLabel({0, 30, 200, 30}, "Reminders");
+    ui::Transform3D t;
+    t.m34 = -1.0 / 300;
+    tilted->setTransform(ui::Transform3DRotate(t, 0.4, 0, 1, 0));
+    root->addSubview(flat);
+    root->addSubview(tilted);
+    render::Compositor compositor(2.0);
+    auto first = compositor.render(*root, 0);
+    const auto made = render::textLayoutsMade();
+    auto second = compositor.render(*root, 0);
+    EXPECT_EQ(render::textLayoutsMade(), made);
+    flat->setText("Calculator");
+    compositor.render(*root, 0);
+    EXPECT_GT(render::textLayoutsMade(), made);
+}
+
 }  // namespace
