@@ -82,14 +82,16 @@ ui::Rect limitExtent(const ui::Rect& extent, const ui::Rect& bounds) {
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
-// An offscreen plane over `area` (points) at `pixelsPerPoint`, with a
-// transparent border of one pixel so bilinear sampling fades its edges.
+// An offscreen plane over `area` (points) at `pixelsPerPoint` along each axis,
+// with a transparent border of one pixel so bilinear sampling fades its edges.
 struct Plane {
-    Plane(const ui::Rect& area, double pixelsPerPoint)
-        : canvas(int(std::ceil(area.width() * pixelsPerPoint)) + 2, int(std::ceil(area.height() * pixelsPerPoint)) + 2,
-                 pixelsPerPoint),
-          content(1, 1, area.width() * pixelsPerPoint, area.height() * pixelsPerPoint),
-          fromLocal(Homography::toPixels(area.origin, pixelsPerPoint).then(Homography::translation(1, 1))) {}
+    Plane(const ui::Rect& area, ui::Size pixelsPerPoint)
+        : canvas(int(std::ceil(area.width() * pixelsPerPoint.width)) + 2,
+                 int(std::ceil(area.height() * pixelsPerPoint.height)) + 2,
+                 std::max(pixelsPerPoint.width, pixelsPerPoint.height)),
+          content(1, 1, area.width() * pixelsPerPoint.width, area.height() * pixelsPerPoint.height),
+          fromLocal(Homography::toPixels(area.origin, pixelsPerPoint.width, pixelsPerPoint.height)
+                        .then(Homography::translation(1, 1))) {}
 
     void compositeInto(Canvas& target, const Homography& localToTarget, double opacity) {
         if (auto toLocal = fromLocal.inverse())
@@ -115,9 +117,12 @@ ui::Rect alignedToTarget(const ui::Rect& area, const Homography& toTarget, doubl
     return {x0, y0, area.maxX() - x0, area.maxY() - y0};
 }
 
+double planeResolution(double extent, double wanted) {
+    return extent * wanted > kMaxPlanePixels ? kMaxPlanePixels / extent : wanted;
+}
+
 double planeResolution(const ui::Rect& area, double wanted) {
-    double largest = std::max(area.width(), area.height());
-    return largest * wanted > kMaxPlanePixels ? kMaxPlanePixels / largest : wanted;
+    return planeResolution(std::max(area.width(), area.height()), wanted);
 }
 
 cairo_t* cairoThrough(Canvas& canvas, const Homography& h) {
@@ -157,6 +162,19 @@ void clipToBounds(Plane& plane, const ui::Layer& layer, const ui::Rect& bounds) 
 // layer moving in depth keeps reusing its drawing until the step changes.
 constexpr double kResolutionStep = 0.25;
 
+// The resolution along each axis of a layer's plane as the target sees it
+// (a layer turned away is seen narrower along one axis only): the projective
+// step then samples its plane about one to one, so nothing drawn on it
+// aliases, however far it is shrunk.
+ui::Size seenResolution(const ui::Rect& bounds, const Homography& toTarget, double maximum) {
+    ui::Size seen = toTarget.axisMagnificationAt(bounds.center());
+    auto step = [maximum](double m, double extent) {
+        double stepped = std::clamp(std::ceil(m / kResolutionStep) * kResolutionStep, kResolutionStep, maximum);
+        return planeResolution(extent, stepped);
+    };
+    return {step(seen.width, bounds.width()), step(seen.height, bounds.height())};
+}
+
 }  // namespace
 
 // Rasterised contents of layers drawn through a perspective, by view. A
@@ -165,7 +183,7 @@ constexpr double kResolutionStep = 0.25;
 class Compositor::ContentCache {
 public:
     // The plane of the view's content, drawn anew only when needed.
-    Plane& planeFor(const ui::View& view, const ui::Rect& bounds, double resolution) {
+    Plane& planeFor(const ui::View& view, const ui::Rect& bounds, ui::Size resolution) {
         ContentKey key = contentKey(view, bounds);
         Entry& entry = entries_[&view];
         if (!entry.plane || entry.resolution != resolution || !(entry.key == key)) {
@@ -188,7 +206,7 @@ public:
 private:
     struct Entry {
         ContentKey key;
-        double resolution = 0;
+        ui::Size resolution;
         std::unique_ptr<Plane> plane;
         bool used = false;
     };
@@ -265,9 +283,7 @@ void Compositor::drawContent(const ui::View& view, double time, Canvas& target, 
     }
     // Rasterise at the size the layer is seen at, so text stays sharp and
     // foreshortened layers stay cheap, then map the pixels onto the target.
-    double seen = std::ceil(toTarget.magnificationAt(bounds.center()) / kResolutionStep) * kResolutionStep;
-    double resolution = planeResolution(bounds, std::clamp(seen, kResolutionStep, 4 * scale_));
-    cache_->planeFor(view, bounds, resolution).compositeInto(target, toTarget, opacity);
+    cache_->planeFor(view, bounds, seenResolution(bounds, toTarget, 4 * scale_)).compositeInto(target, toTarget, opacity);
 }
 
 void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
@@ -276,7 +292,7 @@ void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target
     ui::Rect bounds = layer.presentationBounds(time);
     ui::Rect area = limitExtent(drawnExtent(view, time), bounds);
     double resolution = planeResolution(area, scale_);
-    Plane plane(alignedToTarget(area, toTarget, resolution), resolution);
+    Plane plane(alignedToTarget(area, toTarget, resolution), {resolution, resolution});
     drawContent(view, time, plane.canvas, plane.fromLocal, 1.0);
     drawChildren(view, time, plane.canvas, plane.fromLocal);
     if (ShadowStyle shadow = shadowOf(layer, resolution); isVisible(shadow)) drawShadowBeneath(plane.canvas, shadow);

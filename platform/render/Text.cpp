@@ -2,6 +2,8 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -120,6 +122,15 @@ struct Linear {
     double xx, yx, xy, yy;
     bool operator==(const Linear&) const = default;
     std::size_t hash() const { return hashOf(xx, yx, xy, yy); }
+
+    // pango lays text out wrongly under a matrix that stretches one axis
+    // more than the other (a plane seen turned away): lay it out under the
+    // larger scale; cairo still draws the glyphs through the real matrix.
+    Linear withoutStretch() const {
+        if (xx == yy && yx == -xy) return *this;
+        double s = std::max(std::hypot(xx, yx), std::hypot(xy, yy));
+        return {s, 0, 0, s};
+    }
 };
 
 struct DrawnLineKey {
@@ -193,7 +204,7 @@ void drawLabelText(cairo_t* cr, const ui::Label& label) {
     const double fontSize = label.displayedFontSize();
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
-    const Linear linear{m.xx, m.yx, m.xy, m.yy};
+    const Linear linear = Linear{m.xx, m.yx, m.xy, m.yy}.withoutStretch();
     PangoContext* ctx = drawingContext(cr, linear);
 
     thread_local Cache<DrawnLineKey, Layout> drawnLines;
