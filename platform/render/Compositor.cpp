@@ -175,6 +175,14 @@ ui::Size seenResolution(const ui::Rect& bounds, const Homography& toTarget, doub
     return {step(seen.width, bounds.width()), step(seen.height, bounds.height())};
 }
 
+// Moves an area's origin back onto the pixel grid a plane over all of the
+// bounds would have, so a part of the bounds rasterises as the whole would.
+ui::Rect onBoundsGrid(const ui::Rect& area, const ui::Rect& bounds, ui::Size resolution) {
+    double x0 = bounds.minX() + std::floor((area.minX() - bounds.minX()) * resolution.width + 1e-9) / resolution.width;
+    double y0 = bounds.minY() + std::floor((area.minY() - bounds.minY()) * resolution.height + 1e-9) / resolution.height;
+    return {x0, y0, area.maxX() - x0, area.maxY() - y0};
+}
+
 }  // namespace
 
 // Rasterised contents of layers drawn through a perspective, by view. A
@@ -187,7 +195,7 @@ public:
         ContentKey key = contentKey(view, bounds);
         Entry& entry = entries_[&view];
         if (!entry.plane || entry.resolution != resolution || !(entry.key == key)) {
-            entry.plane = std::make_unique<Plane>(bounds, resolution);
+            entry.plane = std::make_unique<Plane>(onBoundsGrid(contentArea(view, bounds), bounds, resolution), resolution);
             cairo_t* cr = cairoThrough(entry.plane->canvas, entry.plane->fromLocal);
             paintContent(cr, view, bounds);
             entry.plane->canvas.finishCairo(cr);

@@ -106,6 +106,16 @@ bool hasContent(const ui::View& view) {
     return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view);
 }
 
+ui::Rect contentArea(const ui::View& view, const ui::Rect& bounds) {
+    const auto* label = labelWithText(view);
+    if (!label || hasBackground(view) || view.layer().contents() || imageViewWithImage(view)) return bounds;
+    // A point around the ink for antialiasing, never past the bounds (the text is clipped there).
+    ui::Rect ink = textInkArea(*label).insetBy(-1, -1);
+    double x0 = std::max(ink.minX(), bounds.minX()), y0 = std::max(ink.minY(), bounds.minY());
+    double x1 = std::min(ink.maxX(), bounds.maxX()), y1 = std::min(ink.maxY(), bounds.maxY());
+    return x1 > x0 && y1 > y0 ? ui::Rect{x0, y0, x1 - x0, y1 - y0} : ui::Rect{};
+}
+
 ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
     ContentKey key;
     key.bounds = bounds;

@@ -185,6 +185,15 @@ PangoAlignment pangoAlignment(ui::TextAlignment a) {
     return PANGO_ALIGN_LEFT;
 }
 
+// A line as a label places it: in its width, aligned, ended with an ellipsis when it does not fit.
+Layout placedLine(PangoContext* ctx, const DrawnLineKey& key) {
+    Layout layout = lineLayout(ctx, key.line);
+    pango_layout_set_width(layout.get(), key.width);
+    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+    pango_layout_set_alignment(layout.get(), pangoAlignment(ui::TextAlignment(key.alignment)));
+    return layout;
+}
+
 [[maybe_unused]] const bool kMeasurerInstalled = (installTextMeasurer(), true);
 
 }  // namespace
@@ -196,6 +205,37 @@ ui::Size measureText(const std::string& text, const std::string& fontName, doubl
 }
 
 std::uint64_t textLayoutsMade() { return layoutsMade; }
+
+ui::Rect textInkArea(const ui::Label& label) {
+    const ui::Rect bounds = label.bounds();
+    const auto lines = label.displayedLines();
+    const double fontSize = label.displayedFontSize();
+    thread_local Cache<DrawnLineKey, Layout> measuredLines;
+    std::vector<PangoRectangle> inks;
+    double blockHeight = 0;
+    for (const auto& line : lines) {
+        DrawnLineKey key{{1, 0, 0, 1}, {line, label.fontName(), fontSize}, int(bounds.width() * PANGO_SCALE),
+                         int(label.textAlignment())};
+        Layout layout = measuredLines.get(key, [&] { return placedLine(measuringContext(), key); });
+        PangoRectangle ink;
+        pango_layout_get_extents(layout.get(), &ink, nullptr);
+        ink.y += int(blockHeight * PANGO_SCALE);
+        inks.push_back(ink);
+        blockHeight += logicalSize(layout.get()).height;
+    }
+    if (inks.empty()) return {};
+    const double top = bounds.minY() + (bounds.height() - blockHeight) / 2;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const auto& ink : inks) {
+        if (ink.width <= 0 || ink.height <= 0) continue;
+        x0 = std::min(x0, bounds.minX() + double(ink.x) / PANGO_SCALE);
+        y0 = std::min(y0, top + double(ink.y) / PANGO_SCALE);
+        x1 = std::max(x1, bounds.minX() + double(ink.x + ink.width) / PANGO_SCALE);
+        y1 = std::max(y1, top + double(ink.y + ink.height) / PANGO_SCALE);
+    }
+    if (!(x1 > x0)) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 void drawLabelText(cairo_t* cr, const ui::Label& label) {
     const auto lines = label.displayedLines();
@@ -213,13 +253,7 @@ void drawLabelText(cairo_t* cr, const ui::Label& label) {
     for (const auto& line : lines) {
         DrawnLineKey key{linear, {line, label.fontName(), fontSize}, int(bounds.width() * PANGO_SCALE),
                          int(label.textAlignment())};
-        Layout layout = drawnLines.get(key, [&] {
-            Layout made = lineLayout(ctx, key.line);
-            pango_layout_set_width(made.get(), key.width);
-            pango_layout_set_ellipsize(made.get(), PANGO_ELLIPSIZE_END);
-            pango_layout_set_alignment(made.get(), pangoAlignment(label.textAlignment()));
-            return made;
-        });
+        Layout layout = drawnLines.get(key, [&] { return placedLine(ctx, key); });
         blockHeight += logicalSize(layout.get()).height;
         layouts.push_back(std::move(layout));
     }

@@ -19,6 +19,10 @@ ui::Size measureText(const std::string& text, const std::string& fontName, doubl
 // the bounds, ending lines that do not fit with an ellipsis.
 void drawLabelText(cairo_t* cr, const ui::Label& label);
 
+// Where the label's displayed lines put ink (bounds coordinates, points),
+// as drawLabelText draws them; empty when nothing is drawn.
+ui::Rect textInkArea(const ui::Label& label);
+
 // How many lines of text pango has laid out on this thread: text measured or
 // drawn before is not laid out again.
 std::uint64_t textLayoutsMade();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace render_test;
 
 namespace {
@@ -129,6 +131,27 @@ TEST(render_Label, IsNotLaidOutAgainInLaterFrames) {
     flat->setText("Calculator");
     compositor.render(*root, 0);
     EXPECT_GT(render::textLayoutsMade(), made);
+}
+
+// A label on a perspective plane is rasterised only where its text has ink,
+// so that area must hold every pixel the text draws.
+TEST(render_Label, InkAreaHoldsEveryDrawnPixel) {
+    for (auto alignment : {ui::TextAlignment::left, ui::TextAlignment::center, ui::TextAlignment::right}) {
+        for (int lines : {1, 2}) {
+            auto label = makeLabel({0, 0, 160, 50}, lines == 1 ? "Weather" : "Weather\nMaps", 15);
+            label->setNumberOfLines(0);
+            label->setTextAlignment(alignment);
+            PixelRect drawn = drawnBox(*renderAlone(label, 160, 50, 1.0));
+            ui::Rect ink = render::textInkArea(*label);
+            EXPECT_FALSE(drawn.empty());
+            EXPECT_GE(drawn.x0, std::floor(ink.minX()) - 1) << int(alignment) << " " << lines;
+            EXPECT_LE(drawn.x1, std::ceil(ink.maxX()) + 1) << int(alignment) << " " << lines;
+            EXPECT_GE(drawn.y0, std::floor(ink.minY()) - 1) << int(alignment) << " " << lines;
+            EXPECT_LE(drawn.y1, std::ceil(ink.maxY()) + 1) << int(alignment) << " " << lines;
+            // And it is the text's, not the whole label's.
+            EXPECT_LT(ink.width() * ink.height(), 0.8 * 160 * 50);
+        }
+    }
 }
 
 }  // namespace
