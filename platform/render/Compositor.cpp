@@ -262,11 +262,8 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
         return;
     }
     drawContent(view, time, target, toTarget, opacity);
-    if (!clip) {
-        drawChildren(view, time, target, toTarget);
-        return;
-    }
-    Canvas::ClipScope scope(target, *clip);
+    std::optional<Canvas::ClipScope> scope;
+    if (clip) scope.emplace(target, *clip);
     drawChildren(view, time, target, toTarget);
 }
 
