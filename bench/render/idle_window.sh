@@ -37,10 +37,10 @@ home="$(pgrep -P "$pid" | head -1)"  # each life of the home screen is a child o
 ticks() { awk '{print $14 + $15}' "/proc/$home/stat"; }
 frames() {  # asks the window for its frame count and waits for the answer
   local before
-  before="$(grep -c 'frames drawn' "$work/log" || true)"
+  before="$(grep -cE 'frames? drawn' "$work/log" || true)"
   kill -USR1 "$home"
-  timeout 5 bash -c "until [ \$(grep -c 'frames drawn' '$work/log') -gt $before ]; do sleep 0.05; done"
-  grep 'frames drawn' "$work/log" | tail -1 | awk '{print $2}'
+  timeout 5 bash -c "until [ \$(grep -cE 'frames? drawn' '$work/log') -gt $before ]; do sleep 0.05; done"
+  grep -E 'frames? drawn' "$work/log" | tail -1 | awk '{print $2}'
 }
 
 sleep "$settle"

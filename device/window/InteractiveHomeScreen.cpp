@@ -78,7 +78,8 @@ private:
             }
             if (!announced) announce(board().window()->bounds().size);
             if (frameCountAsked.exchange(false))
-                std::cout << "springboard-sim: " << frames_.framesDrawn() << " frames drawn" << std::endl;
+                std::cout << "springboard-sim: " << frames_.framesDrawn()
+                          << (frames_.framesDrawn() == 1 ? " frame" : " frames") << " drawn" << std::endl;
             loop().runOnce(waitSeconds());
         }
     }
