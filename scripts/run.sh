@@ -63,7 +63,9 @@ advance 1.5
 snapshot $out/06-hold-badged.png
 hold
 advance 1.5
-# Landscape: the dock runs down the side.
+# Landscape: the dock runs down the side, laid out vertically (read at the
+# next rotation; the setting has no notification of its own).
+write vertLandscape -bool true
 rotate 3
 advance 0.5
 snapshot $out/07-landscape.png

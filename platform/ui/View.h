@@ -64,13 +64,13 @@ public:
 
     // Appearance.
     bool isHidden() const { return hidden_; }
-    void setHidden(bool h) { hidden_ = h; }
+    void setHidden(bool h) { setDrawn(hidden_, h); }
     float alpha() const { return layer_.opacity(); }  // the layer's opacity
     void setAlpha(float a);
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool c) { clipsToBounds_ = c; }
+    void setClipsToBounds(bool c) { setDrawn(clipsToBounds_, c); }
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    void setBackgroundColor(std::optional<Color> c) { setDrawn(backgroundColor_, c); }
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool e) { userInteractionEnabled_ = e; }
     std::int64_t tag() const { return tag_; }
