@@ -2,6 +2,9 @@
 // loads and recycles the item views a data source supplies, orders them front
 // to back, and scrolls them by drags, flings, animated scrolls and autoscroll,
 // all driven by one 60 Hz step timer that runs only while something moves.
+// One file per concern: ZoetropeTransforms.cpp places the items,
+// ZoetropeItemViews.cpp loads, recycles and orders them, ZoetropeScrolling.cpp
+// moves them, ZoetropeGestures.cpp takes touches and talks to the clients.
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
@@ -13,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The index value meaning "no such item".
@@ -289,14 +293,48 @@ private:
         double distanceFromCurrent;
     };
 
+    // What placing an item takes that is the same for every item of a layout
+    // pass: the type's option answers and what follows from them.
+    struct ItemGeometry {
+        double spacing = 1.0;
+        double count = 0;       // circle slots of the circular types
+        double arc = 0;
+        double radius = 0;      // negated for the inverted types
+        double angleStep = 0;   // wheels: between neighbours, negated for the inverted one
+        double tilt = 0;        // negated for the inverted time machine
+        ui::Transform3D start;  // circular types but the rotaries: the base moved by the radius
+    };
+    struct Fade {
+        double lower = 0, upper = 0, distance = 0, floor = 0;
+    };
+    // One pass over the loaded items asks each option once instead of once per item.
+    struct ItemPass {
+        ItemGeometry geometry;
+        Fade fade;
+        ui::Point centre;
+        std::int64_t currentIndex = 0;
+        double rasterizationScale = 1;
+        bool refreshesToggle = false;
+        bool recording = false;  // property changes may record view animations
+        // The backfaces answer depends on the default, which follows each item's layer.
+        std::optional<double> backfacesAnswers[2];
+        double backfaces(Zoetrope& carousel, bool byDefault);
+    };
+
     void setUp();
     void updateBaseTransform();
-    ui::Transform3D linearTransform(double offset);
-    ui::Transform3D circularTransform(double offset);
-    ui::Transform3D wheelTransform(double offset);
+    ItemGeometry itemGeometry();
+    ui::Transform3D transformForOffset(double offset, const ItemGeometry& g);
+    ui::Transform3D linearTransform(double offset, const ItemGeometry& g) const;
+    ui::Transform3D circularTransform(double offset, const ItemGeometry& g);
+    ui::Transform3D wheelTransform(double offset, const ItemGeometry& g) const;
     double coverFlowSwing(double offset) const;
-    ui::Transform3D coverFlowTransform(double offset);
-    ui::Transform3D timeMachineTransform(double offset);
+    ui::Transform3D coverFlowTransform(double offset, const ItemGeometry& g) const;
+    ui::Transform3D timeMachineTransform(double offset, const ItemGeometry& g) const;
+    Fade fade();
+    static double alphaForOffset(double offset, const Fade& f);
+    ItemPass itemPass();
+    void layOutItem(ui::View& itemView, std::int64_t index, ItemPass& pass);
     void stepAnimatedScroll(double now);
     void stepDeceleration(double now);
     void stepToggleSwing(double now);

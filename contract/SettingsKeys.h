@@ -1,6 +1,6 @@
-// Every settings key with its stored type, its change group and the value each
-// side uses for it: the dock when the key is missing and when the file cannot
-// be read, first-run seeding, "Reset to Defaults" and the settings pages. The
+// Every settings key with its stored type, the values it accepts, its change
+// group and the value each side uses for it: the dock when the key is missing
+// and when the file cannot be read, first-run seeding, "Reset to Defaults" and the settings pages. The
 // dock, the preview, the pages, the reset and the import take these values
 // from here and nowhere else.
 //
@@ -35,7 +35,20 @@ std::string orientedKey(std::string_view baseKey, Orientation orientation);
 // are no settings.
 Orientation editOrientation(const std::optional<foundation::PlistDict>& settings);
 
-enum class StoredType { Text, Integer, Real, Boolean, IntegerOrReal, TextList, IntegerList };
+// What a key holds. A code text is a decimal code (kListValue "3"); a colour
+// text is one of the colour texts; a real key also takes a whole number (the
+// reset writes iconScale as 1).
+enum class StoredType { Text, CodeText, ColorText, Integer, Real, Boolean, IntegerOrReal, TextList, IntegerList };
+
+std::string_view storedTypeName(StoredType type);  // "real", "list of integers", ...
+
+// The values a key accepts, both bounds included: the code table of a code
+// text or of each element of a code list, or the bounds of the settings
+// page's slider or stepper for a number.
+struct ValueRange {
+    double lowest;
+    double highest;
+};
 
 // How the dock library reads a key into its state.
 enum class DockReading {
@@ -75,6 +88,7 @@ struct KeyDescriptor {
     std::string baseKey;                     // the differentiated base name, else the key
     std::optional<Orientation> orientation;  // set for per-orientation keys
     StoredType storedType = StoredType::Text;
+    std::optional<ValueRange> range;         // none: any value of the type
     std::optional<ChangeGroup> group;        // the notification that announces it
     DockReading dockReading = DockReading::Unused;
     TableValue missingKey;  // dock: file readable, key absent or of a wrong type
@@ -82,12 +96,19 @@ struct KeyDescriptor {
     TableValue firstRun;    // seeded into a missing file at the dock's first start
     TableValue reset;       // written by "Reset to Defaults"
     TableValue page;        // shown by a settings page while the key is absent
+    std::string_view meaning;  // what the key does, in a few words
+    std::vector<std::string_view> codeTitles{};  // a code key's codes 0, 1, ... by name
 };
 
 // The whole table: one entry per stored key, per-orientation keys portrait first.
 const std::vector<KeyDescriptor>& settingsKeys();
 // The entry of a stored key ("tilt-landscape", "wraps"), or null.
 const KeyDescriptor* keyDescriptor(std::string_view storedKey);
+
+// Why `value` cannot be stored under the entry's key (a type other than its
+// stored type, a malformed code or colour text, a number or code outside its
+// range), as one sentence naming the key; nothing when it fits.
+std::optional<std::string> valueMismatch(const KeyDescriptor& entry, const foundation::PlistValue& value);
 
 // The default enabled applications for a device kind: "iPod touch" by its
 // model text, else a pad by its idiom, else a phone (also without an idiom).

@@ -172,6 +172,7 @@ const LineParsers<Command>& parsers() {
 
 ParsedLine parseCommandLine(std::string_view line) { return parseScenarioLine(line, parsers()); }
 
+
 const char* commandName(const Command& c) {
     // In the order of the Command alternatives.
     static constexpr const char* names[] = {

@@ -60,8 +60,10 @@ using Command = std::variant<command::Boot, command::Respring, command::Layout, 
 using ParsedLine = ScenarioLine<Command>;
 
 // The free texts (a -string value, a device model, an alert button title) are
-// the rest of the line, inner blanks kept.
+// the rest of the line, inner blanks kept. A line holding a NUL character is
+// refused: no file name, key or text can carry one whole.
 ParsedLine parseCommandLine(std::string_view line);
+
 
 // The command's word as scripts spell it ("tap", "remove-marker", "device").
 const char* commandName(const Command& command);

@@ -279,6 +279,7 @@ Outcome DeviceSession::execute(const Command& command, std::ostream& out) {
     if (needsHomeScreen(command) && !isBooted())
         return Outcome::badArgument(std::string(commandName(command)) + " needs a running home screen: boot first");
     Outcome outcome = std::visit(CommandExecutor{*this, out}, command);
+    outcome.message = shortMessage(std::move(outcome.message));  // it may echo a huge argument
     foundation::RunLoop::main().runOnce(0);  // work the command posted to the main thread
     if (homeScreen_) homeScreen_->layoutPass();
     return outcome;

@@ -10,6 +10,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/AlertView.h"
 
+#include <nlohmann/json.hpp>
+
 namespace device {
 namespace {
 
@@ -65,16 +67,16 @@ foundation::Json stockDockJson(const springboard::SpringBoard& board) {
 
 foundation::Json hostJson(const springboard::SpringBoard& board) {
     std::vector<std::string> running, installed;
-    auto badges = foundation::Json::object();
+    foundation::Json::Object badges;
     for (const auto& app : board.applicationController()->applications()) {
         installed.push_back(app->bundleIdentifier());
         if (app->isRunning()) running.push_back(app->bundleIdentifier());
-        if (!app->badge().isNil()) badges.set(app->bundleIdentifier(), app->badgeCount());
+        if (!app->badge().isNil()) badges.emplace_back(app->bundleIdentifier(), app->badgeCount());
     }
     return foundation::Json::object()
         .set("installed", stringsJson(installed))
         .set("running", stringsJson(running))
-        .set("badges", std::move(badges))
+        .set("badges", foundation::Json(std::move(badges)))
         .set("notifications", stringsJson(board.postedNotifications()));
 }
 
@@ -89,12 +91,9 @@ std::optional<foundation::Json> DeviceSession::dump(std::string& problem) const 
                 problem = "the dock library's debug state is not JSON: " + problem;
                 return std::nullopt;
             }
-            if (auto members = std::get_if<foundation::Json::Object>(&state->storage())) {
-                for (const auto& [key, value] : *members) {
-                    if (key == "running") running = value;
-                    if (key == "dock") dock = value;
-                }
-            }
+            nlohmann::ordered_json& members = state->value();
+            if (auto found = members.find("running"); found != members.end()) running = foundation::Json(std::move(*found));
+            if (auto found = members.find("dock"); found != members.end()) dock = foundation::Json(std::move(*found));
         }
     }
     auto settings = contract::readSettings();

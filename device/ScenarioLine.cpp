@@ -10,6 +10,9 @@ namespace {
 
 // Longest span one `advance` or `drag` may cover: each 1/60 s is one step.
 constexpr double kMaxSeconds = 3600;
+// Longest message shown whole, and how much of a longer one is kept.
+constexpr std::size_t kMaxMessageBytes = 300;
+constexpr std::size_t kKeptMessageBytes = 200;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -35,6 +38,21 @@ std::vector<Arguments::Word> splitWords(std::string_view line) {
 }  // namespace
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string shortMessage(std::string message) {
+    if (message.size() <= kMaxMessageBytes) return message;
+    std::size_t kept = kKeptMessageBytes;
+    while (kept > 0 && (static_cast<unsigned char>(message[kept]) & 0xC0) == 0x80) --kept;  // not inside a character
+    const std::size_t length = message.size();
+    message.resize(kept);
+    return message + "... (cut; the message is " + std::to_string(length) + " bytes long)";
+}
+
+std::optional<std::string> nulCharacterProblem(std::string_view line) {
+    const auto nul = line.find('\0');
+    if (nul == std::string_view::npos) return std::nullopt;
+    return "a NUL character at byte " + std::to_string(nul + 1) + ": a scenario line must be text";
+}
 
 void Arguments::expectCount(std::size_t n, const char* usage) const {
     if (count() != n) throw BadLine{"usage: " + std::string(usage)};

@@ -63,16 +63,23 @@ using LineParsers = std::map<std::string_view, std::function<Command(const Argum
 // The line's words without its comment; nothing for a blank or comment line.
 std::optional<Arguments> scenarioWords(std::string_view line);
 
+// A message about a line as it is shown: one that echoes a huge line or value
+// keeps its first bytes and says how long it was.
+std::string shortMessage(std::string message);
+// Why a line is not text (it holds a NUL character), or nothing.
+std::optional<std::string> nulCharacterProblem(std::string_view line);
+
 template <class Command>
 ScenarioLine<Command> parseScenarioLine(std::string_view line, const LineParsers<Command>& parsers) {
+    if (auto problem = nulCharacterProblem(line)) return {std::nullopt, *problem};
     auto words = scenarioWords(line);
     if (!words) return {};
     auto it = parsers.find(words->name());
-    if (it == parsers.end()) return {std::nullopt, "unknown command " + quoted(words->name())};
+    if (it == parsers.end()) return {std::nullopt, shortMessage("unknown command " + quoted(words->name()))};
     try {
         return {it->second(*words), ""};
     } catch (const BadLine& bad) {
-        return {std::nullopt, bad.message};
+        return {std::nullopt, shortMessage(bad.message)};
     }
 }
 

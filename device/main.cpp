@@ -1,6 +1,7 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
 #include "device/Supervisor.h"
+#include "platform/foundation/Notifications.h"
 #ifdef ORRERY_WINDOW
 #include "device/window/WindowedSimulator.h"
 #endif
@@ -71,8 +72,27 @@ int usageError(const std::string& message) {
     return device::kScenarioBadInput;
 }
 
+// Said once here, before any home-screen life starts, instead of once by
+// each of them: they inherit the in-process centre, which holds no thread and
+// no connection, and stay quiet.
+void sayWhenNoSessionBus() {
+    const auto why = foundation::sessionBusUnreachable();
+    if (!why) return;
+    std::cerr << "springboard-sim: no session bus is running (" << *why
+              << "): settings that other processes write with --notify will not arrive, and notifications "
+                 "stay within the simulator"
+              << std::endl;
+    foundation::useInProcessSystemCenter();
+}
+
+// An installed simulator finds the dock library installed with it; one run
+// from the build tree finds none there and takes the one the build made.
 std::optional<std::string> defaultDockLibrary() {
 #ifdef ORRERY_DOCK_LIBRARY
+    std::error_code error;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const auto installed = (self.parent_path() / ORRERY_INSTALLED_DOCK_LIBRARY).lexically_normal();
+    if (!error && std::filesystem::is_regular_file(installed, error)) return installed.string();
     return std::string(ORRERY_DOCK_LIBRARY);
 #else
     return std::nullopt;
@@ -134,6 +154,7 @@ int main(int argc, char** argv) {
         std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
         return device::kScenarioFailed;
     }
+    sayWhenNoSessionBus();
 #ifdef ORRERY_WINDOW
     if (!args.headless) return device::runInWindow(args.options, device::WindowOptions{args.scale});
 #endif

@@ -188,8 +188,7 @@ Json dockState(Orrery& orrery) {
         .set("springBoard", orrery.springBoard() != nullptr)
         .set("currentOrientation", orrery.currentOrientation())
         .set("iconCache", static_cast<std::int64_t>(IconFinder::sharedInstance().cachedIdentifierCount()));
-    const Json cached = metrics(orrery.metrics());
-    for (const auto& [key, value] : std::get<Json::Object>(cached.storage())) dock.set(key, value);
+    dock.merge(metrics(orrery.metrics()));
     dock.set("optionAnswers", optionAnswers(orrery));
     dock.set("carouselAnimations", animations(carousel.layer()));
     dock.set("loaded", loadedItems(orrery));

@@ -4,7 +4,7 @@
 // missing-key values, or the no-file values when there is no dictionary.
 #pragma once
 
-#include "platform/foundation/PropertyList.h"
+#include "dock/DockSettings.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,6 +27,6 @@ struct DockMetrics {
     float scrollSpeed = 0;
 };
 
-DockMetrics readDockMetrics(const std::optional<foundation::PlistDict>& settings);
+DockMetrics readDockMetrics(const Settings& settings);
 
 }  // namespace dock

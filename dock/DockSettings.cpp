@@ -13,7 +13,7 @@ namespace {
 
 contract::DockValue valueOf(const Settings& settings, std::string_view key) {
     const contract::KeyDescriptor* entry = contract::keyDescriptor(key);
-    return entry ? contract::dockValue(*entry, settings) : contract::DockValue{};
+    return entry ? contract::dockValue(*entry, settings.value()) : contract::DockValue{};
 }
 
 template <class T>
@@ -29,7 +29,7 @@ foundation::PlistArray listOf(const Settings& settings, std::string_view key) {
 
 }  // namespace
 
-Settings readSettings() { return contract::readSettings(); }
+Settings readSettings() { return Settings(contract::readSettingsSnapshot()); }
 
 bool dockFlag(const Settings& settings, std::string_view key) { return valueAs<bool>(settings, key, false); }
 

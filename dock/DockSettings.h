@@ -3,6 +3,7 @@
 #pragma once
 
 #include "contract/ColorText.h"
+#include "contract/SettingsFile.h"
 #include "dock/RunningApplications.h"
 #include "platform/foundation/PropertyList.h"
 
@@ -14,9 +15,21 @@
 
 namespace dock {
 
-using Settings = std::optional<foundation::PlistDict>;
+// One read of the settings file, false when the file is missing or unreadable.
+// Reads of an unchanged file share one parse, so a read costs the same however
+// long the stored lists are.
+class Settings {
+public:
+    explicit Settings(contract::SettingsSnapshot snapshot) : snapshot_(std::move(snapshot)) {}
 
-// Nothing when the file is missing or unreadable.
+    explicit operator bool() const { return snapshot_->has_value(); }
+    const foundation::PlistDict& operator*() const { return **snapshot_; }
+    const std::optional<foundation::PlistDict>& value() const { return *snapshot_; }
+
+private:
+    contract::SettingsSnapshot snapshot_;
+};
+
 Settings readSettings();
 
 bool dockFlag(const Settings& settings, std::string_view key);

@@ -59,15 +59,20 @@ std::int64_t badgeNumber(const Value& badge) {
     return badge.asInt();
 }
 
+// Read and rewritten under the writers' lock, so an application the editor
+// enables meanwhile is not lost.
 void removeFromEnabledApplications(const std::string& identifier) {
-    Settings settings = readSettings();
-    if (!settings) return;
-    const foundation::PlistValue* enabled = contract::valueForKey(*settings, "enabledApps");
-    if (!enabled || !enabled->array()) return;
-    foundation::PlistArray remaining;
-    for (const foundation::PlistValue& element : *enabled->array())
-        if (!element.string() || *element.string() != identifier) remaining.push_back(element);
-    contract::updateSettings({{"enabledApps", foundation::PlistValue(std::move(remaining))}});
+    bool writing = false;
+    contract::modifySettings([&](foundation::PlistDict& settings) {
+        const foundation::PlistValue* enabled = contract::valueForKey(settings, "enabledApps");
+        if (!enabled || !enabled->array()) return false;
+        foundation::PlistArray remaining;
+        for (const foundation::PlistValue& element : *enabled->array())
+            if (!element.string() || *element.string() != identifier) remaining.push_back(element);
+        settings.insert_or_assign("enabledApps", foundation::PlistValue(std::move(remaining)));
+        return writing = true;
+    });
+    if (!writing) return;
     const contract::ChangeGroup apps[] = {contract::ChangeGroup::Apps};
     contract::postChangeNotifications(apps);
 }

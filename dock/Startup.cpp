@@ -35,7 +35,7 @@ foundation::PlistDict settingsSeededWhenMissing() {
     if (Settings settings = readSettings()) return *settings;
     foundation::PlistDict seeded = contract::firstRunSettings();
     // A failed write still leaves this start its carousel type.
-    contract::replaceSettings(seeded);
+    contract::seedSettings(seeded);
     return seeded;
 }
 

@@ -64,7 +64,9 @@ advance 1.5
 snapshot $out/06-hold-badged.png
 hold
 advance 1.5
-# Landscape: the dock runs down the side.
+# Landscape: the dock runs down the side, laid out vertically (read at the
+# next rotation; the setting has no notification of its own).
+write vertLandscape -bool true
 rotate 3
 advance 0.5
 snapshot $out/07-landscape.png
@@ -107,7 +109,7 @@ if [ -n "${DISPLAY:-}" ]; then
   root="${ORRERY_ROOT:-$PWD/device-root}"
   say "display $DISPLAY found: opening the simulator in a window (device root $root)"
   say "change settings from another terminal on the same session bus, e.g.:"
-  say "  $tool --root $root write kListValue -int 7 --notify"
+  say "  $tool --root $root write kListValue -string 7 --notify"
   say "or open the Settings application on the same device root (its Respring restarts this home screen):"
   say "  $settings_sim --root $root"
   status=0

@@ -1,18 +1,48 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and scenario tests (ctest),
-# then each fuzz target briefly with a fixed seed (clang build).
+# Sets up, builds and runs every test:
+#   1. gcc: every test (ctest: unit, scenario, golden and end-to-end);
+#   2. clang with AddressSanitizer and UndefinedBehaviorSanitizer: the unit
+#      and scenario tests, failing on any report, in any process they start;
+#   3. each fuzz target briefly with a fixed seed (clang, libFuzzer).
+# Both compilers build with warnings as errors. ORRERY_JOBS sets the
+# parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+jobs=${ORRERY_JOBS:-$(nproc)}
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
+common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+phase() { echo "== $* ($(date -u +%T))"; }
+
+phase "gcc build, every test"
+cmake -S . -B build "${common[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DORRERY_FUZZ=ON -DORRERY_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+phase "clang build with ASan and UBSan, unit and scenario tests"
+cmake -S . -B build-sanitize "${common[@]}" "${clang[@]}" -DORRERY_SANITIZE=ON -DORRERY_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+# Reports go to files, so that one from a process a test starts (and whose
+# failure it may expect) is not lost; any report fails the run.
+reports=$(mktemp -d)
+trap 'rm -rf "$reports"' EXIT
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:log_path=$reports/asan"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
+status=0
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 300 -L 'unit|scenario' || status=$?
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+if grep -l -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$reports"/* 2>/dev/null; then
+  grep -h -A 30 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$reports"/* >&2
+  echo "sanitizer reports above" >&2
+  exit 1
+fi
+[ "$status" -eq 0 ] || exit "$status"
+
+phase "fuzz targets"
+cmake -S . -B build-fuzz "${common[@]}" "${clang[@]}" -DORRERY_FUZZ=ON -DORRERY_BENCH=OFF >/dev/null
 fuzzers=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p')
 [ -n "$fuzzers" ] || { echo "no fuzz targets found" >&2; exit 1; }
 cmake --build build-fuzz -j "$jobs" --target $fuzzers
@@ -21,4 +51,4 @@ for f in $fuzzers; do
   bin=$(find build-fuzz -type f -name "$f" -perm -u+x | head -n 1)
   "$bin" -seed=1 -max_total_time=5 -print_final_stats=0 2>&1 | tail -n 2
 done
-echo "all tests passed"
+phase "all tests passed"

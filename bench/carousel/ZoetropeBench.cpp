@@ -44,8 +44,11 @@ struct Scene {
     }
     ~Scene() { carousel->removeFromSuperview(); }
 
-    // A fling of 10 items per second (5 points a frame), lifted without pausing.
+    // A fling of 10 items per second (5 points a frame) from the first item,
+    // lifted without pausing. Started from where the last one ended, a fling
+    // would soon meet the end of the list and decelerate for a few frames only.
     void fling() {
+        carousel->setScrollOffset(0);
         const double y = 100;
         window->sendTouch(ui::TouchPhase::Began, {300, y}, clock->now());
         for (int i = 1; i <= 12; ++i) {
@@ -60,16 +63,24 @@ void stepDuringDeceleration(benchmark::State& state) {
     Scene scene(state.range(0));
     Zoetrope& c = *scene.carousel;
     scene.fling();
+    std::int64_t decelerating = 0;
+    std::size_t loaded = 0;
     for (auto _ : state) {
         if (!c.decelerating()) {
             state.PauseTiming();
             scene.fling();
             state.ResumeTiming();
         }
+        decelerating += c.decelerating() ? 1 : 0;
+        loaded += c.itemViews().size();
         scene.clock->advance(kFrame);
         c.step();
     }
-    state.counters["loaded"] = static_cast<double>(c.itemViews().size());
+    // Per timed step: the items laid out, and the share that decelerates (1
+    // unless the scene rests somewhere).
+    state.counters["loaded"] = benchmark::Counter(static_cast<double>(loaded), benchmark::Counter::kAvgIterations);
+    state.counters["decelerating"] =
+        benchmark::Counter(static_cast<double>(decelerating), benchmark::Counter::kAvgIterations);
 }
 
 void fullLayoutPass(benchmark::State& state) {

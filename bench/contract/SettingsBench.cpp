@@ -38,6 +38,10 @@ public:
         root_ = pattern;
         foundation::setDeviceRoot(root_);
         if (!contract::replaceSettings(realisticSettings())) std::abort();
+        // A copy for a comparison with another reader of the same bytes.
+        if (const char* copy = std::getenv("ORRERY_BENCH_SETTINGS_COPY"))
+            std::filesystem::copy_file(*foundation::hostPath(contract::settingsFilePath()), copy,
+                                       std::filesystem::copy_options::overwrite_existing);
     }
     void TearDown(const benchmark::State&) override { std::filesystem::remove_all(root_); }
 
@@ -45,8 +49,29 @@ private:
     std::filesystem::path root_;
 };
 
+// A read of an unchanged file: the shared snapshot of the last parse.
+BENCHMARK_F(SettingsFileFixture, ReadSettingsUnchanged)(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(contract::readSettingsSnapshot());
+}
+
+// The same, as a copy of the dictionary.
 BENCHMARK_F(SettingsFileFixture, ReadSettings)(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(contract::readSettings());
+}
+
+// What a read of a changed file costs: open, read and parse.
+BENCHMARK_F(SettingsFileFixture, ReadAndParseFresh)(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto bytes = foundation::readDeviceFile(contract::settingsFilePath());
+        benchmark::DoNotOptimize(foundation::parsePlistDict(*bytes));
+    }
+}
+
+// A fresh parse of the file's bytes, as a read of a changed file makes.
+BENCHMARK_F(SettingsFileFixture, ParseSettingsFresh)(benchmark::State& state) {
+    const auto bytes = foundation::readDeviceFile(contract::settingsFilePath());
+    if (!bytes) std::abort();
+    for (auto _ : state) benchmark::DoNotOptimize(foundation::parsePlistDict(*bytes));
 }
 
 BENCHMARK_F(SettingsFileFixture, UpdateSettingsOneKey)(benchmark::State& state) {

@@ -38,6 +38,8 @@ ui::Image::Ptr Application::smallIconImage() {
 }
 
 void Application::addIconView(const std::shared_ptr<IconView>& view) {
+    // Views come and go as the dock scrolls: forget the gone ones, or the list grows without end.
+    std::erase_if(iconViews_, [](const std::weak_ptr<IconView>& v) { return v.expired(); });
     for (const auto& known : iconViews_)
         if (known.lock() == view) return;
     iconViews_.push_back(view);

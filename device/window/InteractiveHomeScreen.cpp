@@ -1,30 +1,42 @@
 #include "device/window/InteractiveHomeScreen.h"
 
 #include "device/DeviceSession.h"
-#include "device/window/AlertOverlay.h"
+#include "device/window/ScreenFrames.h"
 #include "device/window/SimulatorWindow.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/render/Compositor.h"
 
 #include <SDL.h>
 
+#include <atomic>
+#include <csignal>
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <poll.h>
 
 namespace device {
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60;
+// Without a descriptor for window events the loop looks for them this often.
+constexpr double kEventPollSeconds = 0.05;
 
 enum class Next { Continue, Quit, Respring };
+
+// SIGUSR1 asks the window how many frames it has drawn (to check that an idle
+// screen draws none).
+std::atomic<bool> frameCountAsked{false};
+extern "C" void askFrameCount(int) { frameCountAsked = true; }
 
 class InteractiveHomeScreen {
 public:
     explicit InteractiveHomeScreen(const SimulatorOptions& options, const WindowOptions& window)
-        : session_(options.dockLibraryPath), scale_(window.scale), screen_(window.scale), overlay_(window.scale) {}
+        : session_(options.dockLibraryPath), scale_(window.scale), frames_(window.scale) {}
+
+    ~InteractiveHomeScreen() {
+        if (eventSource_) loop().removeFdSource(*eventSource_);
+    }
 
     int run() {
         if (int failed = start(); failed != kScenarioOk) return failed;
@@ -43,6 +55,8 @@ private:
             std::cerr << "springboard-sim: " << problem << std::endl;
             return kWindowUnavailable;
         }
+        // Window events wake the run loop like its timers and the bus do; SDL reads them.
+        if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
         Outcome booted = session_.execute(command::Boot{}, std::cout);
         if (!booted.ok()) {
             std::cerr << "springboard-sim: the home screen did not boot: " << booted.message << std::endl;
@@ -51,10 +65,10 @@ private:
         return kScenarioOk;
     }
 
-    // Input, a frame, then the run loop until the next frame is due.
+    // Input, a frame when one is due, then the run loop (timers, the bus,
+    // window events) until the next frame is due or something happens.
     int frameLoop() {
         for (bool announced = false;; announced = true) {
-            double nextFrame = loop().now() + kFrameSeconds;
             Next next = session_.takeRespringRequest() ? Next::Respring : handleEvents();
             if (next == Next::Quit) return kScenarioOk;
             if (next == Next::Respring) return kRespringRequested;
@@ -63,8 +77,19 @@ private:
                 return kScenarioFailed;
             }
             if (!announced) announce(board().window()->bounds().size);
-            while (loop().now() < nextFrame) loop().runOnce(nextFrame - loop().now());
+            if (frameCountAsked.exchange(false))
+                std::cout << "springboard-sim: " << frames_.framesDrawn()
+                          << (frames_.framesDrawn() == 1 ? " frame" : " frames") << " drawn" << std::endl;
+            loop().runOnce(waitSeconds());
         }
+    }
+
+    // Drawing may have queued window events unseen by the descriptor.
+    double waitSeconds() {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 0;
+        double wait = frames_.secondsUntilDue(loop().now());
+        return eventSource_ ? std::min(wait, 3600.0) : std::min(wait, kEventPollSeconds);
     }
 
     static foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
@@ -89,7 +114,14 @@ private:
     Next handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT: return Next::Quit;
-            case SDL_KEYDOWN: return handleKey(event.key.keysym.sym);
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_r && !event.key.repeat) rotate();
+                break;
+            case SDL_KEYUP: return keyReleased(event.key.keysym.sym);
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    frames_.invalidate();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
                 break;
@@ -106,10 +138,11 @@ private:
         return Next::Continue;
     }
 
-    Next handleKey(SDL_Keycode key) {
+    // Quitting and respringing wait for the key's release: a window gone
+    // while its key is down leaves the key held for the next window.
+    static Next keyReleased(SDL_Keycode key) {
         if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
         if (key == SDLK_s) return Next::Respring;
-        if (key == SDLK_r) rotate();
         return Next::Continue;
     }
 
@@ -127,8 +160,8 @@ private:
 
     // An alert the home screen does not draw itself takes the click.
     void press(ui::Point p) {
-        if (alertOverlay_) {
-            if (auto button = alertOverlay_->buttonAt(p)) alertOverlay_->alert()->dismissWithButtonIndex(*button);
+        if (const auto& overlay = frames_.alertOverlay()) {
+            if (auto button = overlay->buttonAt(p)) overlay->alert()->dismissWithButtonIndex(*button);
             return;
         }
         home().touch(ui::TouchPhase::Began, p);
@@ -139,31 +172,15 @@ private:
 
     bool showFrame() {
         home().layoutPass();
-        const ui::Window& window = *board().window();
-        double now = loop().now();
-        auto frame = screen_.render(window, now);
-        if (!frame) return false;
-        updateAlertOverlay(window);
-        if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
-        return window_->present(*frame);
-    }
-
-    void updateAlertOverlay(const ui::Window& window) {
-        auto alert = AlertOverlay::alertToDraw(window);
-        ui::Size size = window.bounds().size;
-        if (!alert) {
-            alertOverlay_.reset();
-        } else if (!alertOverlay_ || alertOverlay_->alert() != alert || alertOverlay_->screen() != size) {
-            alertOverlay_.emplace(alert, size);
-        }
+        return frames_.update(*board().window(), loop().now(),
+                              [this](const ui::Image& frame) { return window_->present(frame); });
     }
 
     DeviceSession session_;
     double scale_;
-    render::Compositor screen_;   // the home screen's window
-    render::Compositor overlay_;  // the alert box, kept apart so neither drops the other's drawings
+    ScreenFrames frames_;
     std::unique_ptr<SimulatorWindow> window_;
-    std::optional<AlertOverlay> alertOverlay_;
+    std::optional<foundation::RunLoop::SourceId> eventSource_;
     bool fingerDown_ = false;
 };
 
@@ -172,6 +189,7 @@ private:
 int serveInteractiveHomeScreen(const SimulatorOptions& options, const WindowOptions& window) {
     foundation::setDeviceRoot(options.deviceRoot);
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+    std::signal(SIGUSR1, askFrameCount);
     InteractiveHomeScreen life(options, window);
     return life.run();
 }

@@ -1,7 +1,8 @@
 // One life of the home screen in a window, inside its own process: boots the
 // device session on the real clock, then turns input into touches and
-// commands and shows a frame every 1/60 s, serving the main run loop (timers,
-// the session bus) in between.
+// commands and shows a frame whenever the screen changed (at most every
+// 1/60 s), sleeping on the main run loop (timers, the session bus, window
+// events) in between.
 #pragma once
 
 #include "device/window/WindowedSimulator.h"

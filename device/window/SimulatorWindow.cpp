@@ -1,10 +1,11 @@
 #include "device/window/SimulatorWindow.h"
 
-#include "platform/render/Compositor.h"
-
 #include <SDL.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace device {
@@ -21,6 +22,11 @@ std::unique_ptr<SimulatorWindow> SimulatorWindow::open(const std::string& title,
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     }
+    // SDL would show the surface through an OpenGL texture by default, loading
+    // a GL driver (a software one and its threads where there is no GPU) for
+    // what is a copy of pixels drawn on the CPU. SDL_FRAMEBUFFER_ACCELERATION
+    // in the environment still decides when set.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         problem = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -32,45 +38,40 @@ std::unique_ptr<SimulatorWindow> SimulatorWindow::open(const std::string& title,
         SDL_Quit();
         return nullptr;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        problem = std::string("cannot draw into the window: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return nullptr;
-    }
-    return std::unique_ptr<SimulatorWindow>(new SimulatorWindow(window, renderer));
+    return std::unique_ptr<SimulatorWindow>(new SimulatorWindow(window));
 }
 
 SimulatorWindow::~SimulatorWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_Quit();
 }
 
-bool SimulatorWindow::ensureTexture(int width, int height) {
-    if (texture_ && width == width_ && height == height_) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
-    SDL_SetWindowSize(window_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
-    width_ = width;
-    height_ = height;
-    return texture_ != nullptr;
+int SimulatorWindow::eventDescriptor() const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) return ConnectionNumber(info.info.x11.display);
+#endif
+    return -1;
 }
 
 bool SimulatorWindow::present(const ui::Image& frame) {
-    if (!ensureTexture(frame.pixelWidth(), frame.pixelHeight())) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    render::fillRGBA(frame, static_cast<std::uint8_t*>(pixels), std::size_t(pitch));
-    SDL_UnlockTexture(texture_);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    return true;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != frame.pixelWidth() || h != frame.pixelHeight()) SDL_SetWindowSize(window_, frame.pixelWidth(), frame.pixelHeight());
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    const int width = std::min(surface->w, frame.pixelWidth()), height = std::min(surface->h, frame.pixelHeight());
+    // Premultiplied pixels are the picture over black, which is what the window shows.
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 || surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + std::size_t(y) * surface->pitch,
+                        frame.data() + std::size_t(y) * frame.stride(), std::size_t(width) * 4);
+    } else if (SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, frame.data(), frame.stride(),
+                                 surface->format->format, surface->pixels, surface->pitch) != 0) {
+        return false;
+    }
+    return SDL_UpdateWindowSurface(window_) == 0;
 }
 
 }  // namespace device

@@ -1,5 +1,7 @@
-// The desktop window the simulated screen is shown in (SDL2): one streaming
-// texture the size of the window, replaced by every frame.
+// The desktop window the simulated screen is shown in (SDL2). Frames are drawn
+// on the CPU, so they are shown through the window's own surface (SDL's
+// software path, shared memory with X11): no GPU driver and its threads are
+// loaded for what is only a copy.
 #pragma once
 
 #include "platform/ui/Image.h"
@@ -8,8 +10,6 @@
 #include <string>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 
 namespace device {
 
@@ -23,17 +23,16 @@ public:
     SimulatorWindow& operator=(const SimulatorWindow&) = delete;
 
     // Shows the image, resizing the window first when the image's size differs
-    // (a rotation). False when the texture cannot be made.
+    // (a rotation). False when the window's surface cannot be had.
     bool present(const ui::Image& frame);
+    // The descriptor that becomes readable when window events arrive, or -1
+    // when the video driver has none to offer.
+    int eventDescriptor() const;
 
 private:
-    SimulatorWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
-    bool ensureTexture(int width, int height);
+    explicit SimulatorWindow(SDL_Window* window) : window_(window) {}
 
     SDL_Window* window_;
-    SDL_Renderer* renderer_;
-    SDL_Texture* texture_ = nullptr;
-    int width_ = 0, height_ = 0;
 };
 
 }  // namespace device

@@ -39,6 +39,9 @@ void convertEveryWay(const foundation::PlistValue& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::filesystem::path path = settingsHostPath();
+    // A new file each time: an in-place rewrite of the same size may keep the
+    // stamp that lets a read reuse the last parse.
+    std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   std::streamsize(size));
 

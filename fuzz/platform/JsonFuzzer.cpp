@@ -1,7 +1,9 @@
 // Any bytes read as JSON must give a refusal or a value whose written form
-// reads back; from then on writing and reading change nothing (the first
-// write may replace malformed UTF-8).
+// reads back to an equal value and the same text; copying and comparing the
+// value must not overflow the stack, however deep the input nests.
 #include "platform/foundation/JsonReader.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +13,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto value = foundation::parseJson(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!value) return 0;
-    auto again = foundation::parseJson(value->dump(0));
-    if (!again) std::abort();
-    std::string settled = again->dump(0);
-    auto third = foundation::parseJson(settled);
-    if (!third || third->dump(0) != settled) std::abort();
+    const foundation::Json copy = *value;
+    if (copy.value() != value->value()) std::abort();
+    const std::string written = value->dump(0);
+    auto again = foundation::parseJson(written);
+    if (!again || again->value() != value->value() || again->dump(0) != written) std::abort();
     return 0;
 }

@@ -1,103 +1,91 @@
 #include "platform/foundation/Json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 namespace foundation {
 
+using nlohmann::ordered_json;
+
+Json::Json() : v_(std::make_unique<ordered_json>()) {}
+Json::Json(bool b) : v_(std::make_unique<ordered_json>(b)) {}
+Json::Json(std::int64_t i) : v_(std::make_unique<ordered_json>(i)) {}
+Json::Json(double d) : v_(std::make_unique<ordered_json>(d)) {}
+Json::Json(std::string s) : v_(std::make_unique<ordered_json>(std::move(s))) {}
+Json::Json(ordered_json value) : v_(std::make_unique<ordered_json>(std::move(value))) {}
+
+Json::Json(Array elements) : v_(std::make_unique<ordered_json>(ordered_json::array())) {
+    auto& out = v_->get_ref<ordered_json::array_t&>();
+    out.reserve(elements.size());
+    for (Json& element : elements) out.push_back(std::move(*element.v_));
+}
+
+// Appended rather than inserted: ordered_json looks every inserted name up
+// among the members before it.
+Json::Json(Object members) : v_(std::make_unique<ordered_json>(ordered_json::object())) {
+    auto& out = v_->get_ref<ordered_json::object_t&>();
+    out.reserve(members.size());
+    for (auto& [key, value] : members) out.emplace_back(std::move(key), std::move(*value.v_));
+    keepLastOfEachName(*v_);
+}
+
+Json::Json(const Json& other) : v_(std::make_unique<ordered_json>(*other.v_)) {}
+// The value moves; what is left is null (or, assigned to, the other's old value).
+Json::Json(Json&& other) noexcept : v_(std::exchange(other.v_, std::make_unique<ordered_json>())) {}
+Json& Json::operator=(const Json& other) {
+    v_ = std::make_unique<ordered_json>(*other.v_);
+    return *this;
+}
+Json& Json::operator=(Json&& other) noexcept {
+    v_.swap(other.v_);
+    return *this;
+}
+Json::~Json() = default;
+
 Json& Json::set(const std::string& key, Json value) {
-    if (!std::holds_alternative<Object>(v_)) v_ = Object{};
-    auto& members = std::get<Object>(v_);
-    for (auto& member : members) {
-        if (member.first == key) {
-            member.second = std::move(value);
-            return *this;
-        }
-    }
-    members.emplace_back(key, std::move(value));
+    if (!v_->is_object()) *v_ = ordered_json::object();
+    (*v_)[key] = std::move(*value.v_);
     return *this;
 }
 
 Json& Json::push(Json value) {
-    if (!std::holds_alternative<Array>(v_)) v_ = Array{};
-    std::get<Array>(v_).push_back(std::move(value));
+    if (!v_->is_array()) *v_ = ordered_json::array();
+    v_->push_back(std::move(*value.v_));
     return *this;
 }
 
+Json& Json::merge(Json other) {
+    if (!other.v_->is_object()) return *this;
+    for (auto& [key, value] : other.v_->get_ref<ordered_json::object_t&>()) set(key, Json(std::move(value)));
+    return *this;
+}
+
+std::string Json::dump(int indent) const { return dumpJson(*v_, indent); }
+
 namespace {
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is malformed
-// (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t utf8SequenceLength(const std::string& s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char lead = byte(i);
-    std::size_t length;
-    unsigned char minSecond = 0x80, maxSecond = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) minSecond = 0xA0;
-        if (lead == 0xED) maxSecond = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) minSecond = 0x90;
-        if (lead == 0xF4) maxSecond = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    if (byte(i + 1) < minSecond || byte(i + 1) > maxSecond) return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    return length;
+// One scalar as nlohmann writes it (texts escaped, malformed UTF-8 replaced).
+void writeScalar(std::string& out, const ordered_json& scalar) {
+    out += scalar.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-// Quotes a text; malformed UTF-8 becomes U+FFFD so the output is always valid JSON.
-void writeString(std::string& out, const std::string& s) {
-    out += '"';
-    for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        switch (c) {
-            case '"': out += "\\\""; ++i; continue;
-            case '\\': out += "\\\\"; ++i; continue;
-            case '\b': out += "\\b"; ++i; continue;
-            case '\f': out += "\\f"; ++i; continue;
-            case '\n': out += "\\n"; ++i; continue;
-            case '\r': out += "\\r"; ++i; continue;
-            case '\t': out += "\\t"; ++i; continue;
-            default: break;
-        }
-        if (c < 0x20 || c == 0x7F) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", c);
-            out += escape;
-            ++i;
-            continue;
-        }
-        std::size_t length = utf8SequenceLength(s, i);
-        if (length == 0) {
-            out += "\\ufffd";
-            ++i;
-        } else {
-            out.append(s, i, length);
-            i += length;
-        }
-    }
-    out += '"';
-}
-
-// Shortest text that reads back to the same double; integral values keep a
-// ".0" so that readers still see a real.
+// The shortest text that reads back to the same double, with ".0" on an
+// integral value so that readers still see a real. nlohmann's own form
+// (Grisu2, fixed or exponent by magnitude) differs from it for about 3% of
+// widened floats (99.99600219726563 for 99.99600219726562) and for round
+// values (100000.0 for 1e+05), and dumps keep the form they have always had.
 void writeReal(std::string& out, double d) {
     if (!std::isfinite(d)) {
         out += "null";
         return;
     }
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, d);
-    std::string_view text(buffer, result.ptr - buffer);
+    const std::string_view text(buffer, std::to_chars(buffer, buffer + sizeof buffer, d).ptr - buffer);
     out += text;
     if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
@@ -108,54 +96,50 @@ void newline(std::string& out, int indent, int depth) {
     out.append(std::size_t(indent) * std::size_t(depth), ' ');
 }
 
-}  // namespace
-
-void Json::write(std::string& out, int indent, int depth) const {
-    if (std::holds_alternative<std::nullptr_t>(v_)) {
-        out += "null";
-    } else if (auto b = std::get_if<bool>(&v_)) {
-        out += *b ? "true" : "false";
-    } else if (auto i = std::get_if<std::int64_t>(&v_)) {
-        out += std::to_string(*i);
-    } else if (auto d = std::get_if<double>(&v_)) {
-        writeReal(out, *d);
-    } else if (auto s = std::get_if<std::string>(&v_)) {
-        writeString(out, *s);
-    } else if (auto a = std::get_if<Array>(&v_)) {
-        if (a->empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        for (std::size_t k = 0; k < a->size(); ++k) {
-            if (k) out += ',';
-            newline(out, indent, depth + 1);
-            (*a)[k].write(out, indent, depth + 1);
-        }
-        newline(out, indent, depth);
-        out += ']';
-    } else if (auto o = std::get_if<Object>(&v_)) {
-        if (o->empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        for (std::size_t k = 0; k < o->size(); ++k) {
-            if (k) out += ',';
-            newline(out, indent, depth + 1);
-            writeString(out, (*o)[k].first);
+void write(std::string& out, const ordered_json& value, int indent, int depth) {
+    if (value.is_number_float()) return writeReal(out, value.get<double>());
+    if (!value.is_structured() || value.empty()) return writeScalar(out, value);
+    const bool isObject = value.is_object();
+    out += isObject ? '{' : '[';
+    for (auto member = value.begin(); member != value.end(); ++member) {
+        if (member != value.begin()) out += ',';
+        newline(out, indent, depth + 1);
+        if (isObject) {
+            writeScalar(out, ordered_json(member.key()));
             out += indent > 0 ? ": " : ":";
-            (*o)[k].second.write(out, indent, depth + 1);
         }
-        newline(out, indent, depth);
-        out += '}';
+        write(out, *member, indent, depth + 1);
     }
+    newline(out, indent, depth);
+    out += isObject ? '}' : ']';
 }
 
-std::string Json::dump(int indent) const {
+}  // namespace
+
+std::string dumpJson(const ordered_json& value, int indent) {
     std::string out;
-    write(out, indent, 0);
+    write(out, value, indent, 0);
     return out;
+}
+
+void keepLastOfEachName(ordered_json& object) {
+    if (!object.is_object() || object.size() < 2) return;
+    auto& members = object.get_ref<ordered_json::object_t&>();
+    // Indexed through iterators: ordered_map's operator[] takes a name.
+    const auto first = members.begin();
+    std::unordered_map<std::string_view, std::size_t> last;
+    last.reserve(members.size());
+    for (auto member = first; member != members.end(); ++member) last[member->first] = member - first;
+    if (last.size() == members.size()) return;
+    ordered_json::object_t kept;
+    kept.reserve(last.size());
+    for (const auto& member : members) {
+        auto found = last.find(member.first);
+        if (found == last.end()) continue;  // its first place is taken already
+        kept.emplace_back(member.first, std::move(first[found->second].second));
+        last.erase(found);
+    }
+    members = std::move(kept);
 }
 
 }  // namespace foundation

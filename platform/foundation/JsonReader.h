@@ -10,8 +10,13 @@
 
 namespace foundation {
 
-// Nothing when the text is not exactly one JSON value (then `problem` says
-// where it went wrong). Nesting deeper than 256 levels is refused.
-std::optional<foundation::Json> parseJson(std::string_view text, std::string* problem = nullptr);
+// Objects and arrays nested deeper than this are refused: reading, copying,
+// comparing and writing a value recurse once per level.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// Nothing when the text is not exactly one JSON value in well-formed UTF-8
+// (then `problem` says where it went wrong). A repeated member name keeps its
+// first place and its last value. Time is linear in the length of the text.
+std::optional<Json> parseJson(std::string_view text, std::string* problem = nullptr);
 
 }  // namespace foundation

@@ -91,8 +91,11 @@ constexpr auto kDrainTimeout = std::chrono::seconds(5);
 constexpr double kDrainPumpWait = 0.02;
 
 void sayNotificationsStayLocal(const char* what, int error) {
-    std::fprintf(stderr, "orrery: %s (%s); system-wide notifications stay within this process\n", what,
-                 std::strerror(error));
+    std::fprintf(stderr,
+                 "orrery: %s (%s); system-wide notifications stay within this process: changes other processes "
+                 "announce do not arrive here and this process's reach no other (run both under one session bus, "
+                 "e.g. dbus-run-session)\n",
+                 what, std::strerror(error));
 }
 
 // The session-bus backend. Every process subscribes to the one signal
@@ -152,7 +155,7 @@ private:
     bool open() {
         int r = sd_bus_open_user(&bus_);
         if (r < 0) {
-            sayNotificationsStayLocal("no session bus reachable", -r);
+            sayNotificationsStayLocal("no session bus is running or reachable", -r);
             return false;
         }
         r = sd_bus_match_signal(bus_, &match_, nullptr, kBusPath, kBusInterface, nullptr, &BusCenter::onSignal, this);
@@ -327,6 +330,14 @@ void useInProcessSystemCenter() { systemCenter().useInProcess(); }
 
 void setSystemPostObserver(std::function<void(const std::string& name)> observer) {
     systemCenter().postObserver = std::move(observer);
+}
+
+std::optional<std::string> sessionBusUnreachable() {
+    sd_bus* bus = nullptr;
+    const int r = sd_bus_open_user(&bus);
+    sd_bus_flush_close_unref(bus);
+    if (r < 0) return std::string(std::strerror(-r));
+    return std::nullopt;
 }
 
 bool systemCenterUsesBus() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace foundation {
@@ -31,8 +32,14 @@ NotificationCenter& localNotificationCenter();
 // bus, a post made off the main thread is handed to the main loop first.
 NotificationCenter& systemNotificationCenter();
 // Tests: use a fresh in-process backend instead of the bus (delivers
-// synchronously inside post()). Call before the first use, or to reset.
+// synchronously inside post()). Call before the first use, or to reset. A
+// program that has said itself that no bus runs uses it too, so that the
+// system-wide centre says nothing more.
 void useInProcessSystemCenter();
+// Why no session bus can be reached now, or nothing when one can. Opens a
+// connection of its own and closes it again; the system-wide centre is left
+// as it is, so a process may ask before it forks.
+std::optional<std::string> sessionBusUnreachable();
 // True while the system-wide centre talks to a session bus.
 bool systemCenterUsesBus();
 // Told of every name this process posts system-wide, as it posts (a hosting

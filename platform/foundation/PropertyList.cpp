@@ -40,47 +40,32 @@ bool containerTagAt(std::string_view text, std::size_t at) {
     return false;
 }
 
-// Finds the '>' that ends each tag, remembering the last one found so that a
-// text with few '>' is still scanned in linear time.
-class TagEnds {
-public:
-    explicit TagEnds(std::string_view text) : text_(text) {}
-
-    bool selfClosing(std::size_t tagStart) {
-        if (end_ == std::string_view::npos || end_ < tagStart) end_ = text_.find('>', tagStart);
-        if (end_ == std::string_view::npos) {
-            end_ = text_.size();  // no further '>' anywhere: nothing closes itself
-            return false;
-        }
-        return end_ < text_.size() && text_[end_ - 1] == '/';
-    }
-
-private:
-    std::string_view text_;
-    std::size_t end_ = std::string_view::npos;
-};
-
 // An upper bound of the container nesting of XML text, whether or not the
 // parser honours comments and character data: opening tags count everywhere,
-// closing tags only outside comments and CDATA sections.
+// closing tags only outside comments and CDATA sections. One pass that jumps
+// from '<' to '<'; each comment's end and each tag's '>' is searched once.
 bool xmlDepthWithinLimit(std::string_view text) {
-    TagEnds tagEnds(text);
     int depth = 0;
-    bool inSkipped = false;
-    std::string_view skippedEnd;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (inSkipped) {
-            if (startsWith(text, i, skippedEnd)) inSkipped = false;
-        } else if (startsWith(text, i, "<!--")) {
-            inSkipped = true, skippedEnd = "-->";
-        } else if (startsWith(text, i, "<![CDATA[")) {
-            inSkipped = true, skippedEnd = "]]>";
-        } else if (startsWith(text, i, "</") && containerTagAt(text, i + 2)) {
-            if (depth > 0) --depth;
+    std::size_t skippedUntil = 0;  // the end of the comment or CDATA section being crossed
+    std::size_t tagEnd = 0;        // the last '>' found, so each search starts past it
+    for (std::size_t i = text.find('<'); i != std::string_view::npos; i = text.find('<', i + 1)) {
+        const bool skipped = i < skippedUntil;
+        if (!skipped) {
+            for (auto [opening, closing] : {std::pair<std::string_view, std::string_view>{"<!--", "-->"},
+                                            std::pair<std::string_view, std::string_view>{"<![CDATA[", "]]>"}}) {
+                if (!startsWith(text, i, opening)) continue;
+                std::size_t end = text.find(closing, i + opening.size());
+                skippedUntil = end == std::string_view::npos ? text.size() : end + closing.size();
+            }
+        }
+        if (i + 1 < text.size() && text[i + 1] == '/') {
+            if (!skipped && depth > 0 && containerTagAt(text, i + 2)) --depth;
             continue;
         }
-        if (text[i] == '<' && containerTagAt(text, i + 1) && !tagEnds.selfClosing(i) && ++depth > kMaxPlistDepth)
-            return false;
+        if (!containerTagAt(text, i + 1)) continue;
+        if (tagEnd <= i) tagEnd = std::min(text.find('>', i), text.size());
+        const bool selfClosing = tagEnd < text.size() && text[tagEnd - 1] == '/';
+        if (!selfClosing && ++depth > kMaxPlistDepth) return false;
     }
     return true;
 }
@@ -280,7 +265,7 @@ std::optional<PlistValue> arrayFromNode(plist_t node, int depth) {
     return PlistValue(std::move(array));
 }
 
-std::optional<PlistValue> dictFromNode(plist_t node, int depth) {
+std::optional<PlistDict> dictFromNode(plist_t node, int depth) {
     PlistDict dict;
     plist_dict_iter rawIter = nullptr;
     plist_dict_new_iter(node, &rawIter);
@@ -295,9 +280,10 @@ std::optional<PlistValue> dictFromNode(plist_t node, int depth) {
         if (!key) return std::nullopt;
         auto value = fromNode(item, depth + 1);
         if (!value) return std::nullopt;
-        dict[key.get()] = std::move(*value);
+        // Keys mostly arrive sorted (as written): the hint makes each insert cheap.
+        dict.insert_or_assign(dict.end(), std::string(key.get()), std::move(*value));
     }
-    return std::optional<PlistValue>(std::in_place, std::move(dict));
+    return dict;
 }
 
 std::optional<PlistValue> scalarFromNode(plist_t node) {
@@ -349,7 +335,11 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
     if (!node) return std::nullopt;
     switch (plist_get_node_type(node)) {
         case PLIST_ARRAY: return depth > kMaxPlistDepth ? std::nullopt : arrayFromNode(node, depth);
-        case PLIST_DICT: return depth > kMaxPlistDepth ? std::nullopt : dictFromNode(node, depth);
+        case PLIST_DICT: {
+            auto dict = depth > kMaxPlistDepth ? std::nullopt : dictFromNode(node, depth);
+            if (!dict) return std::nullopt;
+            return std::optional<PlistValue>(std::in_place, std::move(*dict));
+        }
         default: return scalarFromNode(node);
     }
 }
@@ -368,15 +358,21 @@ bool splitDate(double secondsSinceReference, int32_t& seconds, int32_t& micros) 
     return true;
 }
 
-NodePtr toNode(const PlistValue& value, int depth);
+NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem);
 
 bool hasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 struct NodeBuilder {
     int depth;
+    PlistWriteProblem& problem;
+
+    NodePtr refuse(PlistWriteProblem why) const {
+        problem = why;
+        return nullptr;
+    }
     // libplist copies texts up to their first NUL: refuse rather than cut them short.
     NodePtr operator()(const std::string& s) const {
-        return hasNul(s) ? nullptr : NodePtr(plist_new_string(s.c_str()));
+        return hasNul(s) ? refuse(PlistWriteProblem::nulInText) : NodePtr(plist_new_string(s.c_str()));
     }
     NodePtr operator()(std::int64_t i) const { return NodePtr(plist_new_uint(static_cast<uint64_t>(i))); }
     NodePtr operator()(double d) const { return NodePtr(plist_new_real(d)); }
@@ -386,32 +382,35 @@ struct NodeBuilder {
     }
     NodePtr operator()(const PlistDate& d) const {
         int32_t seconds, micros;
-        if (!splitDate(d.secondsSinceReference, seconds, micros)) return nullptr;
+        if (!splitDate(d.secondsSinceReference, seconds, micros)) return refuse(PlistWriteProblem::dateOutOfRange);
         return NodePtr(plist_new_date(seconds, micros));
     }
     NodePtr operator()(const PlistArray& a) const {
-        if (depth > kMaxPlistDepth) return nullptr;
+        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
         NodePtr node(plist_new_array());
         for (const auto& item : a) {
-            NodePtr child = toNode(item, depth + 1);
+            NodePtr child = toNode(item, depth + 1, problem);
             if (!child) return nullptr;
             plist_array_append_item(node.get(), child.release());
         }
         return node;
     }
     NodePtr operator()(const PlistDict& d) const {
-        if (depth > kMaxPlistDepth) return nullptr;
+        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
         NodePtr node(plist_new_dict());
         for (const auto& [key, item] : d) {
-            NodePtr child = toNode(item, depth + 1);
-            if (!child || hasNul(key)) return nullptr;
+            if (hasNul(key)) return refuse(PlistWriteProblem::nulInText);
+            NodePtr child = toNode(item, depth + 1, problem);
+            if (!child) return nullptr;
             plist_dict_set_item(node.get(), key.c_str(), child.release());
         }
         return node;
     }
 };
 
-NodePtr toNode(const PlistValue& value, int depth) { return std::visit(NodeBuilder{depth}, value.storage()); }
+NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem) {
+    return std::visit(NodeBuilder{depth, problem}, value.storage());
+}
 
 // libplist formats and scans reals through the C library, so under a
 // comma-decimal process locale 1.2 would be written as "1,2" and read back as
@@ -419,32 +418,40 @@ NodePtr toNode(const PlistValue& value, int depth) { return std::visit(NodeBuild
 // around the codec, leaving the process locale and other threads alone.
 class ScopedCLocale {
 public:
-    ScopedCLocale() : cLocale_(newlocale(LC_ALL_MASK, "C", locale_t(0))) {
-        if (cLocale_) previous_ = uselocale(cLocale_);
+    ScopedCLocale() {
+        if (locale_t c = cLocale()) previous_ = uselocale(c);
     }
     ~ScopedCLocale() {
-        if (!cLocale_) return;
-        uselocale(previous_);
-        freelocale(cLocale_);
+        if (previous_) uselocale(previous_);
     }
     ScopedCLocale(const ScopedCLocale&) = delete;
     ScopedCLocale& operator=(const ScopedCLocale&) = delete;
 
 private:
-    locale_t cLocale_;
+    // Made once: a locale object may serve any number of threads.
+    static locale_t cLocale() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return c;
+    }
+
     locale_t previous_ = locale_t(0);
 };
+
+// libplist's nodes for input within the limits; null for anything else.
+NodePtr parsedRoot(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return nullptr;
+    bool binary = startsWith(bytes, 0, kBinaryMagic);
+    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return nullptr;
+    const ScopedCLocale cLocale;
+    plist_t raw = nullptr;
+    plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
+    return NodePtr(raw);
+}
 
 }  // namespace
 
 std::optional<PlistValue> parsePlist(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return std::nullopt;
-    bool binary = startsWith(bytes, 0, kBinaryMagic);
-    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return std::nullopt;
-    const ScopedCLocale cLocale;
-    plist_t raw = nullptr;
-    plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
-    NodePtr root(raw);
+    NodePtr root = parsedRoot(bytes);
     if (!root) return std::nullopt;
     return fromNode(root.get(), 1);
 }
@@ -453,21 +460,42 @@ std::optional<PlistValue> parsePlist(std::span<const std::uint8_t> bytes) {
     return parsePlist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+// Straight to the dictionary, without a copy out of a value.
 std::optional<PlistDict> parsePlistDict(std::string_view bytes) {
-    auto value = parsePlist(bytes);
-    if (!value || !value->isDict()) return std::nullopt;
-    return *value->dict();
+    NodePtr root = parsedRoot(bytes);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
+    return dictFromNode(root.get(), 1);
 }
 
-std::optional<std::string> toXmlPlist(const PlistValue& value) {
-    NodePtr root = toNode(value, 1);
-    if (!root) return std::nullopt;
+std::string describe(PlistWriteProblem problem) {
+    switch (problem) {
+        case PlistWriteProblem::none: return "it can be written";
+        case PlistWriteProblem::tooDeep: return "it nests deeper than " + std::to_string(kMaxPlistDepth) + " levels";
+        case PlistWriteProblem::nulInText: return "a text or key holds a NUL character";
+        case PlistWriteProblem::dateOutOfRange: return "a date lies too far from 2001 to be stored";
+        case PlistWriteProblem::encoderFailed: return "the property-list writer failed";
+        case PlistWriteProblem::tooLarge:
+            return "its text would be larger than the " + std::to_string(kMaxPlistBytes) + " bytes readers accept";
+    }
+    return {};
+}
+
+std::optional<std::string> toXmlPlist(const PlistValue& value, PlistWriteProblem* problem) {
+    PlistWriteProblem why = PlistWriteProblem::none;
+    auto refuse = [&](PlistWriteProblem reason) -> std::optional<std::string> {
+        if (problem) *problem = reason;
+        return std::nullopt;
+    };
+    NodePtr root = toNode(value, 1, why);
+    if (!root) return refuse(why);
     char* raw = nullptr;
     uint32_t length = 0;
     const ScopedCLocale cLocale;
     plist_to_xml(root.get(), &raw, &length);
     MallocPtr<char> xml(raw);
-    if (!xml) return std::nullopt;
+    if (!xml) return refuse(PlistWriteProblem::encoderFailed);
+    if (length > kMaxPlistBytes) return refuse(PlistWriteProblem::tooLarge);
+    if (problem) *problem = PlistWriteProblem::none;
     return std::string(xml.get(), length);
 }
 

@@ -82,9 +82,15 @@ std::optional<PlistValue> parsePlist(std::string_view bytes);
 // The same, requiring a dictionary at the root.
 std::optional<PlistDict> parsePlistDict(std::string_view bytes);
 
-// XML property-list text. Nothing when the value nests deeper than
-// kMaxPlistDepth, holds a text with a NUL character, or a date whose seconds
-// do not fit 32 bits.
-std::optional<std::string> toXmlPlist(const PlistValue& value);
+// Why a value has no XML text that parsePlist would accept.
+enum class PlistWriteProblem { none, tooDeep, nulInText, dateOutOfRange, tooLarge, encoderFailed };
+// A plain sentence for a user, such as "it nests deeper than 64 levels".
+std::string describe(PlistWriteProblem problem);
+
+// XML property-list text, held to the limits parsePlist reads within. Nothing
+// when the value nests deeper than kMaxPlistDepth, holds a text with a NUL
+// character, a date whose seconds do not fit 32 bits, or when the text would
+// be longer than kMaxPlistBytes; `problem`, when given, says which.
+std::optional<std::string> toXmlPlist(const PlistValue& value, PlistWriteProblem* problem = nullptr);
 
 }  // namespace foundation

@@ -23,7 +23,12 @@ Canvas::~Canvas() {
 
 cairo_t* Canvas::beginCairo() {
     cairo_surface_mark_dirty(surface_);  // pixman may have written since cairo last looked
-    return cairo_create(surface_);
+    cairo_t* cr = cairo_create(surface_);
+    if (clip_) {
+        cairo_rectangle(cr, clip_->x0, clip_->y0, clip_->x1 - clip_->x0, clip_->y1 - clip_->y0);
+        cairo_clip(cr);
+    }
+    return cr;
 }
 
 void Canvas::finishCairo(cairo_t* cr) {

@@ -9,11 +9,6 @@ namespace render {
 
 namespace {
 
-struct PixelBox {
-    int x0, y0, x1, y1;
-    bool empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
 // Min and max kept apart, not as ui::boundingRect: near the horizon a corner
 // may be infinite, and origin + width would then be undefined.
 PixelBox coveredBox(const std::array<ui::Point, 4>& quad, const Canvas& target) {
@@ -114,6 +109,7 @@ void composite(const SourcePlane& source, Canvas& target, const Homography& sour
     auto targetToSource = sourceToTarget.inverse();
     if (!outer || !inner || !targetToSource) return;
     PixelBox box = coveredBox(*outer, target);
+    if (target.clip()) box = box.intersection(*target.clip());
     ui::Point centre = *sourceToTarget.map(source.content.center());
     if (box.empty() || !setSourceTransform(source.image, *targetToSource, centre)) return;
     pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);

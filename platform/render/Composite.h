@@ -20,7 +20,7 @@ struct SourcePlane {
 // Draws the source OVER `target`, source pixel coordinates going to target
 // pixel coordinates through `sourceToTarget`, with its alpha scaled by
 // `opacity` (0..1). Only target pixels within half a pixel of the quad of the
-// source's content are touched. Nothing is drawn when a corner of the source
+// source's content, and inside the target's clip, are touched. Nothing is drawn when a corner of the source
 // lies at or behind the eye plane.
 void composite(const SourcePlane& source, Canvas& target, const Homography& sourceToTarget, double opacity);
 

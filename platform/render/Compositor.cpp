@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -81,14 +82,16 @@ ui::Rect limitExtent(const ui::Rect& extent, const ui::Rect& bounds) {
     return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
-// An offscreen plane over `area` (points) at `pixelsPerPoint`, with a
-// transparent border of one pixel so bilinear sampling fades its edges.
+// An offscreen plane over `area` (points) at `pixelsPerPoint` along each axis,
+// with a transparent border of one pixel so bilinear sampling fades its edges.
 struct Plane {
-    Plane(const ui::Rect& area, double pixelsPerPoint)
-        : canvas(int(std::ceil(area.width() * pixelsPerPoint)) + 2, int(std::ceil(area.height() * pixelsPerPoint)) + 2,
-                 pixelsPerPoint),
-          content(1, 1, area.width() * pixelsPerPoint, area.height() * pixelsPerPoint),
-          fromLocal(Homography::toPixels(area.origin, pixelsPerPoint).then(Homography::translation(1, 1))) {}
+    Plane(const ui::Rect& area, ui::Size pixelsPerPoint)
+        : canvas(int(std::ceil(area.width() * pixelsPerPoint.width)) + 2,
+                 int(std::ceil(area.height() * pixelsPerPoint.height)) + 2,
+                 std::max(pixelsPerPoint.width, pixelsPerPoint.height)),
+          content(1, 1, area.width() * pixelsPerPoint.width, area.height() * pixelsPerPoint.height),
+          fromLocal(Homography::toPixels(area.origin, pixelsPerPoint.width, pixelsPerPoint.height)
+                        .then(Homography::translation(1, 1))) {}
 
     void compositeInto(Canvas& target, const Homography& localToTarget, double opacity) {
         if (auto toLocal = fromLocal.inverse())
@@ -114,9 +117,12 @@ ui::Rect alignedToTarget(const ui::Rect& area, const Homography& toTarget, doubl
     return {x0, y0, area.maxX() - x0, area.maxY() - y0};
 }
 
+double planeResolution(double extent, double wanted) {
+    return extent * wanted > kMaxPlanePixels ? kMaxPlanePixels / extent : wanted;
+}
+
 double planeResolution(const ui::Rect& area, double wanted) {
-    double largest = std::max(area.width(), area.height());
-    return largest * wanted > kMaxPlanePixels ? kMaxPlanePixels / largest : wanted;
+    return planeResolution(std::max(area.width(), area.height()), wanted);
 }
 
 cairo_t* cairoThrough(Canvas& canvas, const Homography& h) {
@@ -125,6 +131,22 @@ cairo_t* cairoThrough(Canvas& canvas, const Homography& h) {
     cairo_matrix_t m{h.m[0][0] / w, h.m[0][1] / w, h.m[1][0] / w, h.m[1][1] / w, h.m[2][0] / w, h.m[2][1] / w};
     cairo_set_matrix(cr, &m);
     return cr;
+}
+
+// The target pixels of a clipping layer's bounds when a clip box cuts them
+// exactly: square corners, unrotated, edges on whole pixels.
+std::optional<PixelBox> exactClip(const ui::Layer& layer, const ui::Rect& bounds, const Homography& toTarget) {
+    if (layer.cornerRadius() > 0 || !toTarget.isAxisAligned()) return std::nullopt;
+    auto box = mapBoundingBox(toTarget, bounds);
+    if (!box) return std::nullopt;
+    const double edges[] = {box->minX(), box->minY(), box->maxX(), box->maxY()};
+    int whole[4];
+    for (int i = 0; i < 4; ++i) {
+        double r = std::round(edges[i]);
+        if (std::abs(edges[i] - r) > 1e-6 || std::abs(r) > Canvas::kMaxSide) return std::nullopt;
+        whole[i] = int(r);
+    }
+    return PixelBox{whole[0], whole[1], whole[2], whole[3]};
 }
 
 // Cuts everything outside the layer's bounds (rounded by its corner radius).
@@ -140,6 +162,27 @@ void clipToBounds(Plane& plane, const ui::Layer& layer, const ui::Rect& bounds) 
 // layer moving in depth keeps reusing its drawing until the step changes.
 constexpr double kResolutionStep = 0.25;
 
+// The resolution along each axis of a layer's plane as the target sees it
+// (a layer turned away is seen narrower along one axis only): the projective
+// step then samples its plane about one to one, so nothing drawn on it
+// aliases, however far it is shrunk.
+ui::Size seenResolution(const ui::Rect& bounds, const Homography& toTarget, double maximum) {
+    ui::Size seen = toTarget.axisMagnificationAt(bounds.center());
+    auto step = [maximum](double m, double extent) {
+        double stepped = std::clamp(std::ceil(m / kResolutionStep) * kResolutionStep, kResolutionStep, maximum);
+        return planeResolution(extent, stepped);
+    };
+    return {step(seen.width, bounds.width()), step(seen.height, bounds.height())};
+}
+
+// Moves an area's origin back onto the pixel grid a plane over all of the
+// bounds would have, so a part of the bounds rasterises as the whole would.
+ui::Rect onBoundsGrid(const ui::Rect& area, const ui::Rect& bounds, ui::Size resolution) {
+    double x0 = bounds.minX() + std::floor((area.minX() - bounds.minX()) * resolution.width + 1e-9) / resolution.width;
+    double y0 = bounds.minY() + std::floor((area.minY() - bounds.minY()) * resolution.height + 1e-9) / resolution.height;
+    return {x0, y0, area.maxX() - x0, area.maxY() - y0};
+}
+
 }  // namespace
 
 // Rasterised contents of layers drawn through a perspective, by view. A
@@ -148,11 +191,11 @@ constexpr double kResolutionStep = 0.25;
 class Compositor::ContentCache {
 public:
     // The plane of the view's content, drawn anew only when needed.
-    Plane& planeFor(const ui::View& view, const ui::Rect& bounds, double resolution) {
+    Plane& planeFor(const ui::View& view, const ui::Rect& bounds, ui::Size resolution) {
         ContentKey key = contentKey(view, bounds);
         Entry& entry = entries_[&view];
         if (!entry.plane || entry.resolution != resolution || !(entry.key == key)) {
-            entry.plane = std::make_unique<Plane>(bounds, resolution);
+            entry.plane = std::make_unique<Plane>(onBoundsGrid(contentArea(view, bounds), bounds, resolution), resolution);
             cairo_t* cr = cairoThrough(entry.plane->canvas, entry.plane->fromLocal);
             paintContent(cr, view, bounds);
             entry.plane->canvas.finishCairo(cr);
@@ -171,7 +214,7 @@ public:
 private:
     struct Entry {
         ContentKey key;
-        double resolution = 0;
+        ui::Size resolution;
         std::unique_ptr<Plane> plane;
         bool used = false;
     };
@@ -186,9 +229,14 @@ ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
     ui::Rect bounds = view.layer().presentationBounds(time);
     double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
     if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
-    Canvas canvas(int(width), int(height), scale_);
+    // The last frame's pixels are reused once the caller has let go of them.
+    if (frame_ && frame_.use_count() == 1 && frame_->pixelWidth() == int(width) && frame_->pixelHeight() == int(height))
+        std::memset(frame_->data(), 0, std::size_t(frame_->stride()) * frame_->pixelHeight());
+    else
+        frame_ = ui::Image::make(int(width), int(height), scale_);
+    Canvas canvas(frame_);
     draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
-    return canvas.image();
+    return frame_;
 }
 
 void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
@@ -203,12 +251,19 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
     if (!(opacity > 0)) return;
     if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
 
-    bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, time);
-    if (groupEffect || isVisible(shadowOf(layer, 1.0))) {
+    const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
+    // An opaque clipping layer cuts its children with a clip box where one
+    // cuts exactly, instead of flattening them into a plane of its own.
+    std::optional<PixelBox> clip;
+    if (layer.masksToBounds() && children && opacity == 1 && !shadowed)
+        clip = exactClip(layer, layer.presentationBounds(time), toTarget);
+    if (shadowed || (children && (opacity < 1 || (layer.masksToBounds() && !clip)))) {
         drawFlattened(view, time, target, toTarget, opacity);
         return;
     }
     drawContent(view, time, target, toTarget, opacity);
+    std::optional<Canvas::ClipScope> scope;
+    if (clip) scope.emplace(target, *clip);
     drawChildren(view, time, target, toTarget);
 }
 
@@ -233,9 +288,7 @@ void Compositor::drawContent(const ui::View& view, double time, Canvas& target, 
     }
     // Rasterise at the size the layer is seen at, so text stays sharp and
     // foreshortened layers stay cheap, then map the pixels onto the target.
-    double seen = std::ceil(toTarget.magnificationAt(bounds.center()) / kResolutionStep) * kResolutionStep;
-    double resolution = planeResolution(bounds, std::clamp(seen, kResolutionStep, 4 * scale_));
-    cache_->planeFor(view, bounds, resolution).compositeInto(target, toTarget, opacity);
+    cache_->planeFor(view, bounds, seenResolution(bounds, toTarget, 4 * scale_)).compositeInto(target, toTarget, opacity);
 }
 
 void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
@@ -244,7 +297,7 @@ void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target
     ui::Rect bounds = layer.presentationBounds(time);
     ui::Rect area = limitExtent(drawnExtent(view, time), bounds);
     double resolution = planeResolution(area, scale_);
-    Plane plane(alignedToTarget(area, toTarget, resolution), resolution);
+    Plane plane(alignedToTarget(area, toTarget, resolution), {resolution, resolution});
     drawContent(view, time, plane.canvas, plane.fromLocal, 1.0);
     drawChildren(view, time, plane.canvas, plane.fromLocal);
     if (ShadowStyle shadow = shadowOf(layer, resolution); isVisible(shadow)) drawShadowBeneath(plane.canvas, shadow);
@@ -254,21 +307,6 @@ void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target
 
 ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale) {
     return Compositor(scale).render(view, time);
-}
-
-void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride) {
-    for (int y = 0; y < image.pixelHeight(); ++y) {
-        const auto* pixels = reinterpret_cast<const std::uint32_t*>(image.data() + std::size_t(y) * image.stride());
-        std::uint8_t* row = out + std::size_t(y) * stride;
-        for (int x = 0; x < image.pixelWidth(); ++x) {
-            std::uint32_t p = pixels[x], a = p >> 24;
-            auto straight = [a](std::uint32_t c) { return std::uint8_t(a ? (c * 255 + a / 2) / a : 0); };
-            row[4 * x + 0] = straight((p >> 16) & 0xff);
-            row[4 * x + 1] = straight((p >> 8) & 0xff);
-            row[4 * x + 2] = straight(p & 0xff);
-            row[4 * x + 3] = std::uint8_t(a);
-        }
-    }
 }
 
 }  // namespace render

@@ -12,8 +12,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <memory>
 
 namespace render {
@@ -51,14 +49,11 @@ private:
 
     double scale_;
     std::unique_ptr<ContentCache> cache_;
+    ui::Image::Ptr frame_;
 };
 
 // The view at `time` rendered to an image at `scale` pixels per point (null
 // when the view is empty or too large for an image).
 ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale = ui::Screen::main().scale());
-
-// Fills `out` with the image as straight-alpha bytes R, G, B, A (a window
-// texture); `stride` bytes per row, at least 4 * width.
-void fillRGBA(const ui::Image& image, std::uint8_t* out, std::size_t stride);
 
 }  // namespace render

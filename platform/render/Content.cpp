@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace render {
 
@@ -26,15 +27,15 @@ const ui::Label* labelWithText(const ui::View& view) {
     return label && !label->text().empty() ? label : nullptr;
 }
 
-// Draws `image` scaled into `rect` with bilinear filtering.
-void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
-    if (rect.isEmpty()) return;
+// Draws all of `image` scaled into `rect` (points under cr's matrix) with
+// `filter`.
+void paintScaled(cairo_t* cr, const ui::Image& image, const ui::Rect& rect, cairo_filter_t filter) {
     cairo_surface_t* surface = const_cast<ui::Image&>(image).makeSurface();
     cairo_save(cr);
     cairo_translate(cr, rect.minX(), rect.minY());
     cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
     cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
     cairo_fill(cr);
@@ -56,11 +57,78 @@ void paintBorder(cairo_t* cr, const ui::Layer& layer, const ui::Rect& bounds) {
     cairo_stroke(cr);
 }
 
+// Images shrunk once per pixel size with a box filter (cairo's GOOD filter;
+// bilinear filtering alone skips source pixels and aliases), kept while the
+// image lives. A full cache starts over.
+class ShrunkImages {
+public:
+    ui::Image::Ptr get(const std::shared_ptr<const ui::Image>& image, int width, int height) {
+        Key key{image.get(), width, height};
+        if (auto it = entries_.find(key); it != entries_.end() && it->second.source.lock() == image)
+            return it->second.shrunk;
+        if (entries_.size() >= kCapacity) entries_.clear();
+        auto shrunk = ui::Image::make(width, height, 1.0);
+        if (!shrunk) return nullptr;
+        cairo_surface_t* surface = shrunk->makeSurface();
+        cairo_t* cr = cairo_create(surface);
+        paintScaled(cr, *image, {0, 0, double(width), double(height)}, CAIRO_FILTER_GOOD);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        cairo_surface_destroy(surface);
+        entries_[key] = {image, shrunk};
+        return shrunk;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 512;
+    struct Key {
+        const ui::Image* image;
+        int width, height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>{}(k.image) ^ (std::size_t(k.width) << 20) ^ std::size_t(k.height);
+        }
+    };
+    struct Entry {
+        std::weak_ptr<const ui::Image> source;
+        ui::Image::Ptr shrunk;
+    };
+    std::unordered_map<Key, Entry, KeyHash> entries_;
+};
+
+// Draws `image` scaled into `rect`: bilinear, from a copy shrunk to the
+// target pixels the rect covers when that is smaller than the image.
+void paintImage(cairo_t* cr, const std::shared_ptr<const ui::Image>& image, const ui::Rect& rect) {
+    if (rect.isEmpty()) return;
+    double wx = rect.width(), wy = 0, hx = 0, hy = rect.height();
+    cairo_user_to_device_distance(cr, &wx, &wy);
+    cairo_user_to_device_distance(cr, &hx, &hy);
+    const int width = int(std::lround(std::hypot(wx, wy))), height = int(std::lround(std::hypot(hx, hy)));
+    const bool shrinks = width < image->pixelWidth() || height < image->pixelHeight();
+    thread_local ShrunkImages shrunkImages;
+    if (auto shrunk = shrinks && width > 0 && height > 0 ? shrunkImages.get(image, width, height) : nullptr)
+        paintScaled(cr, *shrunk, rect, CAIRO_FILTER_BILINEAR);
+    else
+        paintScaled(cr, *image, rect, CAIRO_FILTER_BILINEAR);
+}
+
 }  // namespace
 
 bool hasContent(const ui::View& view) {
     return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view) ||
            hasBorder(view);
+}
+
+ui::Rect contentArea(const ui::View& view, const ui::Rect& bounds) {
+    const auto* label = labelWithText(view);
+    if (!label || hasBackground(view) || view.layer().contents() || imageViewWithImage(view)) return bounds;
+    // A point around the ink for antialiasing, never past the bounds (the text is clipped there).
+    ui::Rect ink = textInkArea(*label).insetBy(-1, -1);
+    double x0 = std::max(ink.minX(), bounds.minX()), y0 = std::max(ink.minY(), bounds.minY());
+    double x1 = std::min(ink.maxX(), bounds.maxX()), y1 = std::min(ink.maxY(), bounds.maxY());
+    return x1 > x0 && y1 > y0 ? ui::Rect{x0, y0, x1 - x0, y1 - y0} : ui::Rect{};
 }
 
 ContentKey contentKey(const ui::View& view, const ui::Rect& bounds) {
@@ -112,13 +180,13 @@ void paintContent(cairo_t* cr, const ui::View& view, const ui::Rect& bounds) {
         boundsPath(cr, bounds, view.layer().cornerRadius());
         cairo_fill(cr);
     }
-    if (const auto& contents = view.layer().contents()) paintImage(cr, *contents, bounds);
+    if (const auto& contents = view.layer().contents()) paintImage(cr, contents, bounds);
     if (auto* iv = imageViewWithImage(view)) {
         // Content is rasterised within the bounds: aspect-fill and centre overflow is cut there.
         cairo_save(cr);
         cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
         cairo_clip(cr);
-        paintImage(cr, *iv->image(), iv->imageRect());
+        paintImage(cr, iv->image(), iv->imageRect());
         cairo_restore(cr);
     }
     if (auto* label = labelWithText(view)) drawLabelText(cr, *label);

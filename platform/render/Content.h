@@ -33,6 +33,9 @@ ContentKey contentKey(const ui::View& view, const ui::Rect& bounds);
 
 // Whether the view draws anything of its own (children aside).
 bool hasContent(const ui::View& view);
+// The part of the bounds its own content can draw into: a label alone draws
+// only where its text has ink.
+ui::Rect contentArea(const ui::View& view, const ui::Rect& bounds);
 // Draws it; `cr` maps the view's bounds coordinates (points) to its target.
 void paintContent(cairo_t* cr, const ui::View& view, const ui::Rect& bounds);
 // Adds the bounds outline (rounded by the layer's corner radius) to the path.

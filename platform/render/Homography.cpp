@@ -16,9 +16,9 @@ Homography Homography::fromTransform(const ui::Transform3D& t) {
     return h;
 }
 
-Homography Homography::toPixels(ui::Point origin, double scale) {
+Homography Homography::toPixels(ui::Point origin, double scaleX, double scaleY) {
     Homography h;
-    h.m = {{{scale, 0, 0}, {0, scale, 0}, {-origin.x * scale, -origin.y * scale, 1}}};
+    h.m = {{{scaleX, 0, 0}, {0, scaleY, 0}, {-origin.x * scaleX, -origin.y * scaleY, 1}}};
     return h;
 }
 
@@ -66,9 +66,9 @@ std::optional<ui::Point> Homography::map(ui::Point p) const {
     return ui::Point{(p.x * m[0][0] + p.y * m[1][0] + m[2][0]) / w, (p.x * m[0][1] + p.y * m[1][1] + m[2][1]) / w};
 }
 
-double Homography::magnificationAt(ui::Point p) const {
+ui::Size Homography::axisMagnificationAt(ui::Point p) const {
     double w = weight(p);
-    if (!(w > kMinimumWeight)) return 0;
+    if (!(w > kMinimumWeight)) return {};
     double x = p.x * m[0][0] + p.y * m[1][0] + m[2][0];
     double y = p.x * m[0][1] + p.y * m[1][1] + m[2][1];
     // Quotient rule for (x/w, y/w) by the source x and y.
@@ -76,7 +76,7 @@ double Homography::magnificationAt(ui::Point p) const {
     double dxdy = (m[1][0] * w - x * m[1][2]) / (w * w);
     double dydx = (m[0][1] * w - y * m[0][2]) / (w * w);
     double dydy = (m[1][1] * w - y * m[1][2]) / (w * w);
-    return std::sqrt(std::abs(dxdx * dydy - dxdy * dydx));
+    return {std::hypot(dxdx, dydx), std::hypot(dxdy, dydy)};
 }
 
 std::optional<std::array<ui::Point, 4>> mapCorners(const Homography& h, const ui::Rect& r) {

@@ -17,8 +17,9 @@ struct Homography {
 
     // Points with z = 0: rows and columns 1, 2 and 4 of the 4x4.
     static Homography fromTransform(const ui::Transform3D& t);
-    // p -> (p - origin) * scale
-    static Homography toPixels(ui::Point origin, double scale);
+    // p -> (p - origin) * scale, per axis with two scales.
+    static Homography toPixels(ui::Point origin, double scale) { return toPixels(origin, scale, scale); }
+    static Homography toPixels(ui::Point origin, double scaleX, double scaleY);
     static Homography translation(double tx, double ty);
 
     // This mapping first, then `next`.
@@ -34,10 +35,10 @@ struct Homography {
     bool isAffine() const { return m[0][2] == 0 && m[1][2] == 0 && m[2][2] > 0; }
     // Affine without rotation or shear: cairo can draw through it directly.
     bool isAxisAligned() const { return isAffine() && m[0][1] == 0 && m[1][0] == 0; }
-    // Linear magnification at a point (the square root of the Jacobian's
-    // determinant): how many target units one source unit covers there;
-    // 0 at or behind the eye.
-    double magnificationAt(ui::Point p) const;
+    // Magnification along each source axis at a point: how many target
+    // units one source unit along x (width) and along y (height) covers
+    // there; zero at or behind the eye.
+    ui::Size axisMagnificationAt(ui::Point p) const;
 };
 
 // The four corners of a rectangle mapped in order (top-left, top-right,

@@ -35,14 +35,14 @@ std::string AlertView::buttonTitleAtIndex(std::int64_t index) const {
 
 void AlertView::show() {
     if (visible_) return;
-    visible_ = true;
+    setDrawn(visible_, true);
     auto self = std::static_pointer_cast<AlertView>(shared_from_this());
     if (std::find(shown().begin(), shown().end(), self) == shown().end()) shown().push_back(self);
 }
 
 bool AlertView::dismissWithButtonIndex(std::int64_t index) {
     if (!visible_ || index < 0 || index >= numberOfButtons()) return false;
-    visible_ = false;
+    setDrawn(visible_, false);
     // The callback may drop the last other reference to this alert.
     const auto keepAlive = shared_from_this();
     if (callback_) callback_(*this, index);

@@ -18,9 +18,9 @@ public:
     const char* className() const override { return "UIImageView"; }
 
     const Image::Ptr& image() const { return image_; }
-    void setImage(Image::Ptr image) { image_ = std::move(image); }
+    void setImage(Image::Ptr image) { setDrawn(image_, std::move(image)); }
     ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode m) { contentMode_ = m; }
+    void setContentMode(ContentMode m) { setDrawn(contentMode_, m); }
 
     // Where the image is drawn in bounds coordinates under the content mode;
     // empty without an image.

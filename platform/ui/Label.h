@@ -30,25 +30,25 @@ public:
     const char* className() const override { return "UILabel"; }
 
     const std::string& text() const { return text_; }
-    void setText(std::string t) { text_ = std::move(t); }
+    void setText(std::string t) { setDrawn(text_, std::move(t)); }
     const std::string& fontName() const { return fontName_; }
-    void setFontName(std::string f) { fontName_ = std::move(f); }
+    void setFontName(std::string f) { setDrawn(fontName_, std::move(f)); }
     double fontSize() const { return fontSize_; }
-    void setFontSize(double s) { fontSize_ = s; }
+    void setFontSize(double s) { setDrawn(fontSize_, s); }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; }
+    void setTextAlignment(TextAlignment a) { setDrawn(alignment_, a); }
     const Color& textColor() const { return textColor_; }
-    void setTextColor(const Color& c) { textColor_ = c; }
+    void setTextColor(const Color& c) { setDrawn(textColor_, c); }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool a) { adjustsFontSize_ = a; }
+    void setAdjustsFontSizeToFitWidth(bool a) { setDrawn(adjustsFontSize_, a); }
     double minimumScaleFactor() const { return minimumScaleFactor_; }
-    void setMinimumScaleFactor(double f) { minimumScaleFactor_ = f; }
+    void setMinimumScaleFactor(double f) { setDrawn(minimumScaleFactor_, f); }
     BaselineAdjustment baselineAdjustment() const { return baselineAdjustment_; }
-    void setBaselineAdjustment(BaselineAdjustment b) { baselineAdjustment_ = b; }
+    void setBaselineAdjustment(BaselineAdjustment b) { setDrawn(baselineAdjustment_, b); }
     // 0 means as many lines as needed. Lines break at '\n'; with more than
     // one line allowed they also wrap between words at the label's width.
     int numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(int n) { numberOfLines_ = n; }
+    void setNumberOfLines(int n) { setDrawn(numberOfLines_, n); }
 
     // The point size the text is drawn at: the font size, shrunk (not below
     // minimumScaleFactor of it) to fit the width when adjustsFontSizeToFitWidth,

@@ -95,8 +95,8 @@ Rect Layer::frame() const { return view_.frame(); }
 bool Layer::isHidden() const { return view_.isHidden(); }
 bool Layer::masksToBounds() const { return view_.clipsToBounds(); }
 
-void Layer::setTransform(const Transform3D& t) { transform_ = t; }
-void Layer::setOpacity(float o) { opacity_ = o; }
+void Layer::setTransform(const Transform3D& t) { setDrawn(transform_, t); }
+void Layer::setOpacity(float o) { setDrawn(opacity_, o); }
 
 // ---- animations
 
@@ -115,6 +115,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
         r.endTimer = foundation::RunLoop::main().scheduleTimer(std::max(0.0, end - now), false,
                                                                [this, key, identity] { finish(key, identity); });
     }
+    noteAnimationRunsUntil(r.begin + std::max(0.0, r.animation->duration()));
     running_.push_back(std::move(r));
 }
 
@@ -128,6 +129,7 @@ void Layer::finish(const std::string& key, const Animation* animation) {
 void Layer::stop(std::vector<Running>::iterator it, bool finished) {
     Running r = std::move(*it);
     running_.erase(it);
+    noteDisplayChange();
     if (r.endTimer) r.endTimer->invalidate();
     if (r.animation->onStop()) r.animation->onStop()(finished);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/ui/Animation.h"
+#include "platform/ui/DisplayChanges.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Transform3D.h"
 
@@ -37,36 +38,36 @@ public:
     const Transform3D& transform() const { return transform_; }
     void setTransform(const Transform3D& t);
     const Transform3D& sublayerTransform() const { return sublayerTransform_; }
-    void setSublayerTransform(const Transform3D& t) { sublayerTransform_ = t; }
+    void setSublayerTransform(const Transform3D& t) { setDrawn(sublayerTransform_, t); }
     float opacity() const { return opacity_; }
     void setOpacity(float o);
     bool isHidden() const;
     bool isDoubleSided() const { return doubleSided_; }
-    void setDoubleSided(bool b) { doubleSided_ = b; }
+    void setDoubleSided(bool b) { setDrawn(doubleSided_, b); }
     bool masksToBounds() const;  // the view's clipsToBounds
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double r) { cornerRadius_ = r; }
+    void setCornerRadius(double r) { setDrawn(cornerRadius_, r); }
     // A border drawn inside the bounds, over the content, following the corner radius.
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double w) { borderWidth_ = w; }
+    void setBorderWidth(double w) { setDrawn(borderWidth_, w); }
     const Color& borderColor() const { return borderColor_; }
-    void setBorderColor(const Color& c) { borderColor_ = c; }
+    void setBorderColor(const Color& c) { setDrawn(borderColor_, c); }
     double rasterizationScale() const { return rasterizationScale_; }
     void setRasterizationScale(double s) { rasterizationScale_ = s; }
 
     // Shadow: colour (opaque black by default), opacity 0, radius 3, offset (0, -3).
     const Color& shadowColor() const { return shadowColor_; }
-    void setShadowColor(const Color& c) { shadowColor_ = c; }
+    void setShadowColor(const Color& c) { setDrawn(shadowColor_, c); }
     float shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(float o) { shadowOpacity_ = o; }
+    void setShadowOpacity(float o) { setDrawn(shadowOpacity_, o); }
     double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double r) { shadowRadius_ = r; }
+    void setShadowRadius(double r) { setDrawn(shadowRadius_, r); }
     Size shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(Size s) { shadowOffset_ = s; }
+    void setShadowOffset(Size s) { setDrawn(shadowOffset_, s); }
 
     // An image drawn to fill the bounds, or null.
     const std::shared_ptr<Image>& contents() const { return contents_; }
-    void setContents(std::shared_ptr<Image> image) { contents_ = std::move(image); }
+    void setContents(std::shared_ptr<Image> image) { setDrawn(contents_, std::move(image)); }
 
     // Animations, by key. Adding under a key in use replaces (stops) the
     // running one. A begin time of 0 becomes the current media time. A

@@ -107,7 +107,7 @@ void View::setFrame(const Rect& frame) {
 void View::setBounds(const Rect& bounds) {
     const Rect old = bounds_;
     const Rect from = layer_.presentationBounds(foundation::mediaTime());
-    bounds_ = bounds;
+    setDrawn(bounds_, bounds);
     recordChange("bounds", from, bounds);
     if (old.size != bounds.size) {
         setNeedsLayout();
@@ -117,7 +117,7 @@ void View::setBounds(const Rect& bounds) {
 
 void View::setCenter(Point center) {
     const Point from = layer_.presentationPosition(foundation::mediaTime());
-    center_ = center;
+    setDrawn(center_, center);
     recordChange("position", from, center);
 }
 
@@ -166,6 +166,7 @@ void View::insertSubview(const Ptr& view, std::size_t index) {
     if (view->superview_ == this) {
         subviews_.erase(std::find(subviews_.begin(), subviews_.end(), view));
         subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+        noteDisplayChange();
         return;
     }
     attach(view, index);
@@ -197,6 +198,7 @@ void View::attach(const Ptr& view, std::size_t index) {
     if (view->superview_) view->detachFromSuperview();
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
+    noteDisplayChange();
     view->didMoveToSuperview();
     if (!view->tintColor_) view->notifyTintChanged();
     if (view->window() != oldWindow) view->notifyMovedToWindow();
@@ -206,6 +208,7 @@ void View::detachFromSuperview() {
     auto& siblings = superview_->subviews_;
     siblings.erase(std::find_if(siblings.begin(), siblings.end(), [&](const Ptr& v) { return v.get() == this; }));
     superview_ = nullptr;
+    noteDisplayChange();
 }
 
 void View::removeFromSuperview() {
@@ -248,12 +251,16 @@ void View::notifyTintChanged() {
 
 void View::bringSubviewToFront(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& v) { return v.get() == view; });
-    if (it != subviews_.end()) std::rotate(it, it + 1, subviews_.end());
+    if (it == subviews_.end() || it + 1 == subviews_.end()) return;
+    std::rotate(it, it + 1, subviews_.end());
+    noteDisplayChange();
 }
 
 void View::sendSubviewToBack(const View* view) {
     auto it = std::find_if(subviews_.begin(), subviews_.end(), [&](const Ptr& v) { return v.get() == view; });
-    if (it != subviews_.end()) std::rotate(subviews_.begin(), it, it + 1);
+    if (it == subviews_.end() || it == subviews_.begin()) return;
+    std::rotate(subviews_.begin(), it, it + 1);
+    noteDisplayChange();
 }
 
 bool View::isDescendantOfView(const View* view) const {

@@ -68,13 +68,13 @@ public:
 
     // Appearance.
     bool isHidden() const { return hidden_; }
-    void setHidden(bool h) { hidden_ = h; }
+    void setHidden(bool h) { setDrawn(hidden_, h); }
     float alpha() const { return layer_.opacity(); }  // the layer's opacity
     void setAlpha(float a);
     bool clipsToBounds() const { return clipsToBounds_; }
-    void setClipsToBounds(bool c) { clipsToBounds_ = c; }
+    void setClipsToBounds(bool c) { setDrawn(clipsToBounds_, c); }
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
+    void setBackgroundColor(std::optional<Color> c) { setDrawn(backgroundColor_, c); }
     // Tint: the view's own when set, else its superview's, else the system's.
     // Setting or clearing it (nullopt) tells the subtree (tintColorDidChange).
     Color tintColor() const;

@@ -3,6 +3,8 @@
 #include "tests/carousel/CarouselTestSupport.h"
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace carousel_test {
 namespace {
@@ -264,6 +266,97 @@ TEST_F(carousel_physics, AnimatedScrollFollowsTheEaseInOutCurve) {
     EXPECT_NEAR(c.scrollOffset(), 8 * 0.0625, 1e-9);
     advance(0.5);
     EXPECT_NEAR(c.scrollOffset(), 8 * 0.9375, 1e-9);
+}
+
+// Rates inside 0..1 glide exactly v / (60 · (1 - rate)); a rate of 1 or more
+// would keep all speed and never stop, so it glides as 0.99 does; a rate below
+// 0 brakes fully, as 0 does.
+TEST_F(carousel_physics, EveryDecelerationRateComesToRest) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double rate;
+        double effectiveRate;
+    };
+    const Case cases[] = {
+        {0, 0}, {0.5, 0.5}, {0.95, 0.95}, {0.9999, 0.9999},                       // kept as they are
+        {1, 0.99}, {1.5, 0.99}, {kInfinity, 0.99}, {-0.5, 0}, {-kInfinity, 0},  // would never stop, or brake
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.rate);
+        Zoetrope& c = makeCarousel(ZoetropeTypeCylinder, 10, kItemWidth);  // wraps: no end stops the glide
+        c.setDecelerationRate(k.rate);
+        flingLeft(10, 12);
+        ASSERT_TRUE(c.decelerating());
+        EXPECT_EQ(c.decelerationDistance(), c.startVelocity() / (60 * (1 - k.effectiveRate)));
+        EXPECT_GT(c.endOffset(), c.startOffset());  // in the direction of the fling
+        EXPECT_EQ(c.decelerationRate(), k.rate);    // the setting itself is kept as given
+
+        const double glide = 1 / (30 * (1 - k.effectiveRate));  // seconds, whatever the speed
+        advance(glide + 1);
+        settle();
+        EXPECT_FALSE(c.isAnimating());
+        EXPECT_EQ(c.scrollOffset(), static_cast<double>(c.currentItemIndex()));
+        carousel->removeFromSuperview();
+    }
+}
+
+// Whatever a drag or a client asks for, the offset stays a number inside the
+// list and the carousel keeps working.
+TEST_F(carousel_physics, HugeAndNonFiniteMotionKeepsTheOffsetInsideTheList) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    auto drag = [this](double toX) {
+        return [this, toX](Zoetrope&) {
+            window->sendTouch(ui::TouchPhase::Began, {160, kRowY}, now());
+            advanceFrames(1);
+            window->sendTouch(ui::TouchPhase::Moved, {148, kRowY}, now());  // the drag begins
+            advanceFrames(1);
+            window->sendTouch(ui::TouchPhase::Moved, {toX, kRowY}, now());
+            advanceFrames(1);
+            window->sendTouch(ui::TouchPhase::Ended, {toX, kRowY}, now());
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Zoetrope&)> act;
+    };
+    const Case cases[] = {
+        {"drag 3e307 points", drag(3e307)},
+        {"drag -3e307 points", drag(-3e307)},
+        {"drag to infinity", drag(kInfinity)},
+        {"drag to NaN", drag(kNaN)},
+        {"set offset NaN", [](Zoetrope& c) { c.setScrollOffset(kNaN); }},
+        {"set offset infinity", [](Zoetrope& c) { c.setScrollOffset(kInfinity); }},
+        {"set offset 1e300", [](Zoetrope& c) { c.setScrollOffset(1e300); }},
+        {"set offset -1e300", [](Zoetrope& c) { c.setScrollOffset(-1e300); }},
+        {"scroll to NaN", [](Zoetrope& c) { c.scrollToOffset(kNaN, 0.4); }},
+        {"scroll to -infinity", [](Zoetrope& c) { c.scrollToOffset(-kInfinity, 0.4); }},
+        {"scroll to 1e308", [](Zoetrope& c) { c.scrollToOffset(1e308, 0.4); }},
+        {"scroll by -1e308 at once", [](Zoetrope& c) { c.scrollByOffset(-1e308, 0); }},
+        {"scroll by 1e308 twice", [](Zoetrope& c) {
+             c.scrollByOffset(1e308, 0);
+             c.scrollByOffset(1e308, 0.4);
+         }},
+    };
+    for (const std::int64_t type : {ZoetropeTypeLinear, ZoetropeTypeCylinder}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(::testing::Message() << k.name << (type == ZoetropeTypeLinear ? ", linear" : ", wrapping"));
+            Zoetrope& c = makeCarousel(type, 10, kItemWidth);
+            c.setScrollOffset(3);
+            k.act(c);
+            settle();
+            EXPECT_FALSE(c.isAnimating());
+            EXPECT_TRUE(std::isfinite(c.scrollOffset())) << c.scrollOffset();
+            EXPECT_GE(c.scrollOffset(), -c.bounceDistance());
+            EXPECT_LE(c.scrollOffset(), 9 + c.bounceDistance());
+            EXPECT_TRUE(std::isfinite(c.startVelocity()));
+            EXPECT_FALSE(c.itemViews().empty());
+            c.scrollToItemAtIndex(5, true);
+            settle();
+            EXPECT_EQ(c.scrollOffset(), 5);  // still scrolls as before
+            carousel->removeFromSuperview();
+        }
+    }
 }
 
 }  // namespace

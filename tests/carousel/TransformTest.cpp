@@ -3,6 +3,7 @@
 #include "tests/carousel/CarouselTestSupport.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace carousel_test {
 namespace {
@@ -135,6 +136,59 @@ TEST_F(carousel_layout, ViewpointOffsetMovesTheEyeAndOptionsOverrideGeometry) {
     t = c.transformForItemViewWithOffset(0.25);
     EXPECT_NEAR(t.m41, 200.01, 1e-9);
     EXPECT_NEAR(t.m43, -200, 1e-9);
+}
+
+// The turning types compose their transforms from the platform's operations;
+// the result must match that composition to the bit, zeros' signs included.
+TEST_F(carousel_layout, TurningTypesMatchTheComposedOperationsToTheBit) {
+    constexpr double kRadius = 100;
+    constexpr double kTilt = 0.5;
+    auto sameBits = [](const ui::Transform3D& a, const ui::Transform3D& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    Zoetrope& c = makeCarousel(ZoetropeTypeLinear, kItems, kItemWidth);
+    c.setViewpointOffset({7, -3});  // every entry of the base transform takes part
+    c.setPerspective(-1.0 / 450);
+    ui::Transform3D base;
+    base.m34 = -1.0 / 450;
+    base = ui::Transform3DTranslate(base, -7, 3, 0);
+    delegate.options[ZoetropeOptionRadius] = kRadius;
+    delegate.options[ZoetropeOptionTilt] = kTilt;
+
+    for (const bool vertical : {false, true}) {
+        c.setVertical(vertical);
+        for (const double angle : {0.0, 0.7, -2.5, kPi}) {
+            SCOPED_TRACE(::testing::Message() << (vertical ? "vertical, " : "") << "angle " << angle);
+            delegate.options[ZoetropeOptionItemAngle] = angle;  // the item's angle, or the wheels' step
+            c.setType(ZoetropeTypeCylinder);
+            ui::Transform3D expected = ui::Transform3DTranslate(base, 0, 0, -kRadius);
+            expected = vertical ? ui::Transform3DRotate(expected, angle, -1, 0, 0)
+                                : ui::Transform3DRotate(expected, angle, 0, 1, 0);
+            expected = ui::Transform3DTranslate(expected, 0, 0, kRadius + 0.01);
+            EXPECT_TRUE(sameBits(c.transformForItemViewWithOffset(0.3), expected)) << "cylinder";
+
+            c.setType(ZoetropeTypeWheel);
+            const double offset = 1.5;
+            expected = vertical ? ui::Transform3DTranslate(base, -kRadius, 0, 0)
+                                : ui::Transform3DTranslate(base, 0, kRadius, 0);
+            expected = ui::Transform3DRotate(expected, angle * offset, 0, 0, 1);
+            expected = vertical ? ui::Transform3DTranslate(expected, kRadius, 0, offset * 0.01)
+                                : ui::Transform3DTranslate(expected, 0, -kRadius, offset * 0.01);
+            EXPECT_TRUE(sameBits(c.transformForItemViewWithOffset(offset), expected)) << "wheel";
+        }
+        c.setType(ZoetropeTypeCoverFlow1);
+        for (const double offset : {0.0, 0.5, -3.0}) {
+            SCOPED_TRACE(::testing::Message() << (vertical ? "vertical, " : "") << "cover flow at " << offset);
+            const double swing = std::clamp(offset, -1.0, 1.0);  // these offsets make every product exact
+            const double along = kItemWidth * (0.25 * offset + kTilt * swing * 0.5);
+            const double depth = -0.5 * kItemWidth * std::fabs(swing);
+            const double angle = kTilt * swing * -(kPi / 2);
+            const ui::Transform3D expected =
+                vertical ? ui::Transform3DRotate(ui::Transform3DTranslate(base, 0, along, depth), angle, -1, 0, 0)
+                         : ui::Transform3DRotate(ui::Transform3DTranslate(base, along, 0, depth), angle, 0, 1, 0);
+            EXPECT_TRUE(sameBits(c.transformForItemViewWithOffset(offset), expected));
+        }
+    }
 }
 
 class RecordingTransformDelegate : public RecordingDelegate {

@@ -6,6 +6,11 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -118,9 +123,143 @@ TEST_F(ContractSettingsFile, ReplaceDropsKeysThatAreNotGiven) {
 TEST_F(ContractSettingsFile, RealsSurviveAWriteUnderACommaDecimalLocale) {
     const CommaDecimalLocale locale;
     if (!locale.active()) GTEST_SKIP() << "no comma-decimal locale installed";
-    const bool written = contract::updateSettings({{"iconSpacing-portrait", PlistValue(double(1.2f))}});
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(contract::updateSettings({{"iconSpacing-portrait", PlistValue(double(1.2f))}}));
     EXPECT_EQ(contract::readSettings(), (PlistDict{{"iconSpacing-portrait", PlistValue(double(1.2f))}}));
+}
+
+// Forks a process that runs `body` and exits with its verdict.
+pid_t inAnotherProcess(const std::function<bool()>& body) {
+    pid_t child = fork();
+    if (child == 0) _exit(body() ? 0 : 1);
+    return child;
+}
+
+bool exitedWell(pid_t child) {
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(ContractSettingsFile, TwoProcessesUpdatingAtOnceLoseNoWrite) {
+    constexpr int kWrites = 150;
+    ASSERT_TRUE(contract::updateSettings({{"kept", PlistValue("from before")}}));
+    auto writer = [](char who) {
+        return [who] {
+            for (int k = 0; k < kWrites; ++k)
+                if (!contract::updateSettings({{std::string(1, who) + std::to_string(k), PlistValue(k)}})) return false;
+            return true;
+        };
+    };
+    const pid_t a = inAnotherProcess(writer('a')), b = inAnotherProcess(writer('b'));
+    EXPECT_TRUE(exitedWell(a));
+    EXPECT_TRUE(exitedWell(b));
+    const auto settings = contract::readSettings();
+    ASSERT_TRUE(settings);
+    int lost = 0;
+    for (char who : {'a', 'b'})
+        for (int k = 0; k < kWrites; ++k) lost += settings->count(std::string(1, who) + std::to_string(k)) ? 0 : 1;
+    EXPECT_EQ(lost, 0) << "writes lost of " << 2 * kWrites;
+    EXPECT_EQ(settings->at("kept"), PlistValue("from before"));
+}
+
+// As the dock's uninstall and the applications editor both rewrite one list.
+TEST_F(ContractSettingsFile, TwoProcessesEditingOneListLoseNoElement) {
+    constexpr int kEdits = 100;
+    auto appender = [](char who) {
+        return [who] {
+            for (int k = 0; k < kEdits; ++k) {
+                const bool written = contract::modifySettings([&](PlistDict& settings) {
+                    PlistArray apps;
+                    if (auto* stored = settings["enabledApps"].array()) apps = *stored;
+                    apps.emplace_back(std::string(1, who) + std::to_string(k));
+                    settings["enabledApps"] = PlistValue(std::move(apps));
+                    return true;
+                });
+                if (!written) return false;
+            }
+            return true;
+        };
+    };
+    const pid_t a = inAnotherProcess(appender('a')), b = inAnotherProcess(appender('b'));
+    EXPECT_TRUE(exitedWell(a));
+    EXPECT_TRUE(exitedWell(b));
+    const auto settings = contract::readSettings();
+    ASSERT_TRUE(settings && settings->at("enabledApps").array());
+    EXPECT_EQ(settings->at("enabledApps").array()->size(), std::size_t(2 * kEdits));
+
+    std::string error;
+    const std::string before = readRaw(contract::settingsFilePath());
+    EXPECT_FALSE(contract::modifySettings([](PlistDict& settings) {
+        settings.clear();
+        return false;
+    }, &error));
+    EXPECT_EQ(readRaw(contract::settingsFilePath()), before) << "a declined change writes nothing";
+}
+
+TEST_F(ContractSettingsFile, WhatReadersWouldRefuseIsNeverWritten) {
+    ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(true)}}));
+    const std::string before = readRaw(contract::settingsFilePath());
+    PlistValue deep = 1;
+    for (int k = 0; k < foundation::kMaxPlistDepth; ++k) deep = PlistArray{deep};
+    const std::pair<PlistDict, const char*> cases[] = {
+        {{{"huge", PlistValue(std::string(foundation::kMaxPlistBytes, 'x'))}}, "16777216 bytes"},
+        // Under the size limit as values, over it as XML text.
+        {{{"apps", PlistValue(PlistArray(700000, PlistValue("com.example.app")))}}, "16777216 bytes"},
+        {{{"deep", deep}}, "deeper than 64 levels"},
+        {{{"cut", PlistValue(std::string("a\0b", 3))}}, "NUL"},
+    };
+    for (const auto& [changes, reason] : cases) {
+        std::string error;
+        EXPECT_FALSE(contract::updateSettings(changes, &error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_FALSE(contract::replaceSettings(changes, &error)) << reason;
+        EXPECT_EQ(readRaw(contract::settingsFilePath()), before) << reason;
+    }
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"wraps", PlistValue(true)}}));
+}
+
+TEST_F(ContractSettingsFile, ReadsOfAnUnchangedFileShareOneParseAndSeeEveryChange) {
+    ASSERT_TRUE(contract::updateSettings({{"kListValue", PlistValue("3")}}));
+    const auto first = contract::readSettingsSnapshot();
+    EXPECT_EQ(contract::readSettingsSnapshot(), first) << "an unchanged file is not parsed again";
+
+    // Rewritten in place, same size: the same inode, new times.
+    std::string bytes = readRaw(contract::settingsFilePath());
+    bytes.replace(bytes.find("<string>3</string>"), 18, "<string>7</string>");
+    writeRaw(contract::settingsFilePath(), bytes);
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"kListValue", PlistValue("7")}}));
+
+    // Replaced by another process.
+    EXPECT_TRUE(exitedWell(inAnotherProcess([] { return contract::updateSettings({{"wraps", PlistValue(true)}}); })));
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"kListValue", PlistValue("7")}, {"wraps", PlistValue(true)}}));
+
+    // Gone, then another device root.
+    std::filesystem::remove(*foundation::hostPath(contract::settingsFilePath()));
+    EXPECT_EQ(contract::readSettings(), std::nullopt);
+    const std::filesystem::path other = root_ / "other-root";
+    foundation::setDeviceRoot(other);
+    writeRaw(contract::settingsFilePath(), kXmlSettings);
+    EXPECT_EQ(contract::readSettings(), kExpectedSettings);
+}
+
+TEST_F(ContractSettingsFile, SeedingKeepsAnUnreadableFileAndWritesAnOrdinaryOne) {
+    writeRaw(contract::settingsFilePath(), "<plist><dict><key>half");
+    chmod(foundation::hostPath(contract::settingsFilePath())->c_str(), 0);
+    const PlistDict seeded{{"kListValue", PlistValue("3")}};
+    ASSERT_TRUE(contract::seedSettings(seeded));
+    EXPECT_EQ(contract::readSettings(), seeded);
+    const std::string backup = "/var/mobile/Library/Preferences/org.orrery.dock.unreadable-";
+    int backups = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(foundation::hostPath(backup)->parent_path())) {
+        if (!entry.path().filename().string().starts_with("org.orrery.dock.unreadable-")) continue;
+        ++backups;
+        EXPECT_EQ(readRaw(backup.substr(0, backup.rfind('/') + 1) + entry.path().filename().string()),
+                  "<plist><dict><key>half");
+    }
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(std::filesystem::status(*foundation::hostPath(contract::settingsFilePath())).permissions(),
+              std::filesystem::perms(0644));
+    EXPECT_FALSE(contract::seedSettings({{"kListValue", PlistValue("5")}})) << "a readable file is never seeded over";
+    EXPECT_EQ(contract::readSettings(), seeded);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -230,6 +231,111 @@ TEST_F(ContractDockValues, StoredValuesConvertAndWrongTypesFallBack) {
         const PlistDict settings{{c.key, c.stored}, {"unrelated", PlistValue("x")}};
         EXPECT_EQ(value(c.key, settings), c.expected) << c.key;
     }
+}
+
+}  // namespace
+
+namespace {
+
+struct FitCase {
+    const char* key;
+    PlistValue value;
+    bool fits;
+};
+
+PlistArray integers(std::initializer_list<int> items) {
+    PlistArray list;
+    for (int item : items) list.emplace_back(item);
+    return list;
+}
+
+TEST(ContractKeyValues, ValuesFitTheirKeysByTypeAndRange) {
+    const FitCase cases[] = {
+        {"kListValue", PlistValue("0"), true},
+        {"kListValue", PlistValue("10"), true},
+        {"kListValue", PlistValue("11"), false},
+        {"kListValue", PlistValue("-1"), false},
+        {"kListValue", PlistValue("3x"), false},
+        {"kListValue", PlistValue(" 3"), false},
+        {"kListValue", PlistValue(""), false},
+        {"kListValue", PlistValue(3), false},
+        {"scrollAnimation", PlistValue("5"), true},
+        {"scrollAnimation", PlistValue("6"), false},
+        {"enabledLongHold", PlistValue(integers({0, 4, 2})), true},
+        {"enabledLongHold", PlistValue(integers({})), true},
+        {"enabledLongHold", PlistValue(integers({0, 5})), false},
+        {"enabledLongHold", PlistValue(texts({"1"})), false},
+        {"enabledLongHold", PlistValue(1), false},
+        {"enabledApps", PlistValue(texts({"com.apple.Music"})), true},
+        {"enabledApps", PlistValue(integers({1})), false},
+        {"enabledApps", PlistValue("com.apple.Music"), false},
+        {"GlowColor", PlistValue("rgba:0.000000:0.000000:0.000000:1.000000:0"), true},
+        {"GlowColor", PlistValue("hsba:0.5:1:1:1:1"), true},
+        {"GlowColor", PlistValue("red"), false},
+        {"GlowColor", PlistValue("rgba:0:0:0:0"), false},
+        {"GlowColor", PlistValue("rgba:0:0:0:0:2"), false},
+        {"GlowColor", PlistValue("rgba:0:0:x:0:0"), false},
+        {"returnToIcon", PlistValue(""), true},
+        {"returnToIcon", PlistValue(true), false},
+        {"wraps", PlistValue(false), true},
+        {"wraps", PlistValue(0), false},
+        {"decelerationRate", PlistValue(1.0), true},
+        {"decelerationRate", PlistValue(1.0000001), false},
+        {"decelerationRate", PlistValue(-0.1), false},
+        {"perspective", PlistValue(0.002), true},
+        {"perspective", PlistValue(0.001), false},
+        {"scrollSpeed", PlistValue(3), true},
+        {"scrollSpeed", PlistValue(0.4), false},
+        {"dockRadius-landscape", PlistValue(700.0), true},
+        {"dockRadius-landscape", PlistValue(96.0), false},
+        {"iconScale-portrait", PlistValue(1), true},
+        {"iconScale-portrait", PlistValue(1.6), false},
+        {"iconSpacing-portrait", PlistValue(0.0), true},
+        {"tilt-landscape", PlistValue(std::nan("")), false},
+        {"tilt-landscape", PlistValue("0.5"), false},
+        {"maxVisIcons-portrait", PlistValue(9.0), true},
+        {"maxVisIcons-portrait", PlistValue(20), true},
+        {"maxVisIcons-portrait", PlistValue(1), false},
+        {"maxVisIcons-portrait", PlistValue(21.0), false},
+        {"currentEditOrientation", PlistValue(1), true},
+        {"currentEditOrientation", PlistValue(1.0), false},
+        {"currentEditOrientation", PlistValue(2), false},
+    };
+    for (const FitCase& c : cases) {
+        const contract::KeyDescriptor* entry = contract::keyDescriptor(c.key);
+        ASSERT_NE(entry, nullptr) << c.key;
+        const auto mismatch = contract::valueMismatch(*entry, c.value);
+        EXPECT_EQ(!mismatch, c.fits) << c.key << ": " << mismatch.value_or("fits");
+        if (mismatch) {
+            EXPECT_EQ(mismatch->rfind(c.key, 0), 0u) << *mismatch;  // the message names the key
+        }
+    }
+}
+
+// What first run, the reset and the pages write must pass the check the tool
+// applies to every write.
+TEST(ContractKeyValues, EveryValueTheTableWritesFitsItsKey) {
+    for (const contract::KeyDescriptor& entry : contract::settingsKeys()) {
+        for (const contract::TableValue* column : {&entry.firstRun, &entry.reset, &entry.page}) {
+            if (const auto value = column->resolve()) {
+                const auto mismatch = contract::valueMismatch(entry, *value);
+                EXPECT_FALSE(mismatch) << *mismatch;
+            }
+        }
+        EXPECT_FALSE(entry.meaning.empty()) << entry.key;
+    }
+}
+
+TEST(ContractKeyValues, CodeKeysTakeTheirRangesAndNamesFromTheCodeTables) {
+    const auto highest = [](const char* key) { return contract::keyDescriptor(key)->range->highest; };
+    EXPECT_EQ(highest("kListValue"), 10);
+    EXPECT_EQ(highest("scrollAnimation"), 5);
+    EXPECT_EQ(highest("enabledLongHold"), 4);
+    for (const char* key : {"kListValue", "scrollAnimation", "enabledLongHold"})
+        EXPECT_EQ(contract::keyDescriptor(key)->codeTitles.size(), highest(key) + 1) << key;
+    EXPECT_EQ(contract::keyDescriptor("kListValue")->codeTitles[9], "Time Machine");
+    EXPECT_EQ(contract::keyDescriptor("scrollAnimation")->codeTitles[5], "Wiggle");
+    EXPECT_TRUE(contract::keyDescriptor("wraps")->codeTitles.empty());
 }
 
 }  // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace device {
 namespace {
+
+using namespace std::string_view_literals;
 
 Command parse(std::string_view line) {
     auto parsed = parseCommandLine(line);
@@ -78,7 +82,7 @@ TEST(DeviceCommandTest, WriteStoresTheValueWithItsType) {
 
 TEST(DeviceCommandTest, BadLinesSayWhatIsWrong) {
     struct Case {
-        const char* line;
+        std::string_view line;
         const char* message;
     };
     const Case cases[] = {
@@ -110,12 +114,44 @@ TEST(DeviceCommandTest, BadLinesSayWhatIsWrong) {
         {"device version nine", "must look like 9.3"},
         {"device version 9.", "must look like 9.3"},
         {"alert", "usage: alert"},
+        // A NUL would cut a key, a text or a file name short further on.
+        {"write k -string a\0b"sv, "a NUL character at byte 18: a scenario line must be text"},
+        {"write a\0b -int 1"sv, "a NUL character at byte 8"},
+        {"snapshot /tmp/screen\0.png"sv, "a NUL character at byte 21"},
+        {"dump # \0"sv, "a NUL character at byte 8"},
     };
     for (const auto& c : cases) {
         auto parsed = parseCommandLine(c.line);
         EXPECT_FALSE(parsed.command.has_value()) << c.line;
         EXPECT_NE(parsed.error.find(c.message), std::string::npos) << c.line << " gave: " << parsed.error;
     }
+}
+
+TEST(DeviceCommandTest, AHugeBadLineIsShownCutWithItsLength) {
+    const std::string huge(10 * 1024 * 1024, '7');
+    struct Case {
+        std::string line;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"frobnicate" + huge, "unknown command \"frobnicate777"},
+        {"tap 1" + huge, "INDEX must be an integer, not \"1777"},
+        {"write key -int 1x" + huge, "write key: not an integer: \"1x777"},
+        {"write key" + huge + " -int 1x", "write key777"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = parseCommandLine(c.line).error;
+        EXPECT_LE(error.size(), 300u) << c.start;
+        EXPECT_EQ(error.rfind(c.start, 0), 0u) << error;
+        const std::size_t said = error.find("... (cut; the message is ");
+        ASSERT_NE(said, std::string::npos) << error;
+        EXPECT_GT(std::stoull(error.substr(said + 25)), huge.size()) << error;
+    }
+    EXPECT_EQ(shortMessage("a short one"), "a short one");
+    // Never inside a character: 199 ASCII bytes, then two-byte characters.
+    std::string accented = std::string(199, 'a');
+    for (int i = 0; i < 100; ++i) accented += "\u00e9";
+    EXPECT_EQ(shortMessage(accented).rfind(std::string(199, 'a') + "... (cut; the message is 399 bytes long)", 0), 0u);
 }
 
 TEST(DeviceCommandTest, OnlyDeviceEventsNeedAHomeScreen) {

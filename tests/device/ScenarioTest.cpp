@@ -3,8 +3,11 @@
 #include "platform/foundation/JsonReader.h"
 #include "platform/ui/Image.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using foundation::Json;
+using namespace std::string_view_literals;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);
@@ -24,56 +27,52 @@ std::string readFile(const fs::path& path) {
     return s.str();
 }
 
-const Json& member(const Json& object, const std::string& key) {
-    static const Json missing;
-    if (auto members = std::get_if<Json::Object>(&object.storage()))
-        for (const auto& [k, v] : *members)
-            if (k == key) return v;
-    ADD_FAILURE() << "no member " << key << " in " << object.dump(0);
+using Value = nlohmann::ordered_json;
+
+std::string text(const Value& value) { return foundation::dumpJson(value, 0); }
+
+const Value& member(const Value& object, const std::string& key) {
+    static const Value missing;
+    if (object.is_object())
+        if (auto found = object.find(key); found != object.end()) return *found;
+    ADD_FAILURE() << "no member " << key << " in " << text(object);
     return missing;
 }
 
-bool hasMember(const Json& object, const std::string& key) {
-    auto members = std::get_if<Json::Object>(&object.storage());
-    return members && std::any_of(members->begin(), members->end(), [&](const auto& m) { return m.first == key; });
-}
+bool hasMember(const Value& object, const std::string& key) { return object.is_object() && object.contains(key); }
 
-std::vector<std::string> strings(const Json& array) {
+std::vector<std::string> strings(const Value& array) {
     std::vector<std::string> out;
-    if (auto items = std::get_if<Json::Array>(&array.storage()))
-        for (const auto& item : *items)
-            if (auto s = std::get_if<std::string>(&item.storage())) out.push_back(*s);
+    if (array.is_array())
+        for (const auto& item : array)
+            if (item.is_string()) out.push_back(item.get<std::string>());
     return out;
 }
 
-std::vector<double> numbers(const Json& array) {
+std::vector<double> numbers(const Value& array) {
     std::vector<double> out;
-    if (auto items = std::get_if<Json::Array>(&array.storage()))
-        for (const auto& item : *items) {
-            if (auto d = std::get_if<double>(&item.storage())) out.push_back(*d);
-            if (auto i = std::get_if<std::int64_t>(&item.storage())) out.push_back(double(*i));
-        }
+    if (array.is_array())
+        for (const auto& item : array)
+            if (item.is_number()) out.push_back(item.get<double>());
     return out;
 }
 
-double number(const Json& value) {
-    if (auto d = std::get_if<double>(&value.storage())) return *d;
-    if (auto i = std::get_if<std::int64_t>(&value.storage())) return double(*i);
-    ADD_FAILURE() << "not a number: " << value.dump(0);
+double number(const Value& value) {
+    if (value.is_number()) return value.get<double>();
+    ADD_FAILURE() << "not a number: " << text(value);
     return 0;
 }
 
-bool boolean(const Json& value) {
-    auto b = std::get_if<bool>(&value.storage());
-    EXPECT_TRUE(b) << "not a boolean: " << value.dump(0);
-    return b && *b;
+bool boolean(const Value& value) {
+    EXPECT_TRUE(value.is_boolean()) << "not a boolean: " << text(value);
+    return value.is_boolean() && value.get<bool>();
 }
 
-bool isNull(const Json& value) { return std::holds_alternative<std::nullptr_t>(value.storage()); }
+bool isNull(const Value& value) { return value.is_null(); }
 
 struct SimRun {
     int exitCode = -1;
-    std::vector<Json> dumps;
+    std::vector<Value> dumps;
     std::string output, errors;
 };
 
@@ -88,9 +87,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    SimRun run(const std::string& script, const std::string& options = "--no-dock") {
+    SimRun run(const std::string& script, const std::string& options = "--no-dock", const std::string& environment = "") {
         std::ofstream(base_ / "script.txt") << script;
-        std::string command = std::string(SPRINGBOARD_SIM) + " --root " + root_.string() + " --headless " + options +
+        std::string command = environment + std::string(SPRINGBOARD_SIM) + " --root " + root_.string() + " --headless " + options +
                               " --script " + (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() +
                               " 2>" + (base_ / "err.txt").string();
         int status = std::system(command.c_str());
@@ -103,7 +102,7 @@ protected:
             std::string problem;
             auto dump = foundation::parseJson(line, &problem);
             EXPECT_TRUE(dump) << problem << " in: " << line;
-            if (dump) result.dumps.push_back(std::move(*dump));
+            if (dump) result.dumps.push_back(std::move(dump->value()));
         }
         return result;
     }
@@ -123,13 +122,13 @@ const std::vector<std::string> kPhoneDock = {"com.apple.mobilephone", "com.apple
 TEST_F(DeviceScenarioTest, FirstBootInstallsTheStockSetAndTheStockDockShowsItsIcons) {
     SimRun r = runOk("boot\nlayout\ndump\n");
     ASSERT_EQ(r.dumps.size(), 1u);
-    const Json& dump = r.dumps[0];
+    const Value& dump = r.dumps[0];
     EXPECT_FALSE(boolean(member(dump, "marker")));
     EXPECT_TRUE(strings(member(dump, "hooks")).empty());
     EXPECT_TRUE(strings(member(dump, "running")).empty());
     EXPECT_TRUE(isNull(member(dump, "dock")));
     EXPECT_TRUE(isNull(member(dump, "settings")));
-    const Json& stock = member(dump, "stockDock");
+    const Value& stock = member(dump, "stockDock");
     EXPECT_TRUE(boolean(member(stock, "listViewInDockView")));
     EXPECT_EQ(strings(member(stock, "icons")), kPhoneDock);
     EXPECT_EQ(numbers(member(stock, "dockViewFrame")), (std::vector<double>{0, 571, 375, 96}));
@@ -173,7 +172,7 @@ TEST_F(DeviceScenarioTest, SettingsCommandsChangeOnlyTheFile) {
         "remove-settings\n"
         "dump\n");
     ASSERT_EQ(r.dumps.size(), 2u);
-    EXPECT_EQ(member(r.dumps[0], "settings").dump(0), R"({"enabledApps":["com.apple.Music","com.apple.videos"],"kListValue":"5"})");
+    EXPECT_EQ(text(member(r.dumps[0], "settings")), R"({"enabledApps":["com.apple.Music","com.apple.videos"],"kListValue":"5"})");
     EXPECT_FALSE(hasMember(r.dumps[0], "stockDock")) << "nothing runs before boot";
     EXPECT_TRUE(isNull(member(r.dumps[1], "settings")));
 }
@@ -188,11 +187,11 @@ TEST_F(DeviceScenarioTest, BadgesAndUninstallGoThroughTheHost) {
         "uninstall com.apple.mobilenotes\n"
         "dump\n");
     ASSERT_EQ(r.dumps.size(), 1u);
-    const Json& host = member(r.dumps[0], "host");
-    EXPECT_EQ(member(host, "badges").dump(0), R"({"com.apple.mobilemail":3,"com.apple.Music":0})");
+    const Value& host = member(r.dumps[0], "host");
+    EXPECT_EQ(text(member(host, "badges")), R"({"com.apple.mobilemail":3,"com.apple.Music":0})");
     auto installed = strings(member(host, "installed"));
     EXPECT_EQ(std::find(installed.begin(), installed.end(), "com.apple.mobilenotes"), installed.end());
-    EXPECT_EQ(member(member(r.dumps[0], "stockDock"), "pages").dump(0).find("com.apple.mobilenotes"), std::string::npos);
+    EXPECT_EQ(text(member(member(r.dumps[0], "stockDock"), "pages")).find("com.apple.mobilenotes"), std::string::npos);
     EXPECT_FALSE(fs::exists(root_ / "Applications/Notes.app"));
     EXPECT_TRUE(fs::exists(root_ / "Applications/Mail.app"));
 }
@@ -214,7 +213,7 @@ TEST_F(DeviceScenarioTest, LaunchAndExitReportsComeFromEitherThread) {
 TEST_F(DeviceScenarioTest, RotationMovesTheDockAndTheHostPostsItsNotifications) {
     SimRun r = runOk("boot\nrotate 3\nmemory-warning\ndump\nrotate 1\ndump\n");
     ASSERT_EQ(r.dumps.size(), 2u);
-    const Json& screen = member(r.dumps[0], "screen");
+    const Value& screen = member(r.dumps[0], "screen");
     EXPECT_EQ(number(member(screen, "orientation")), 3);
     EXPECT_EQ(number(member(screen, "width")), 667);
     EXPECT_EQ(numbers(member(member(r.dumps[0], "stockDock"), "dockViewFrame")), (std::vector<double>{571, 0, 96, 375}));
@@ -247,15 +246,15 @@ TEST_F(DeviceScenarioTest, RespringKeepsTheFilesAndTheClockButNothingInMemory) {
         "remove-marker\n"
         "dump\n");
     ASSERT_EQ(r.dumps.size(), 3u);
-    const Json& before = r.dumps[0];
-    const Json& after = r.dumps[1];
+    const Value& before = r.dumps[0];
+    const Value& after = r.dumps[1];
     EXPECT_TRUE(boolean(member(after, "marker")));
-    EXPECT_EQ(member(after, "settings").dump(0), R"({"wraps":false})");
+    EXPECT_EQ(text(member(after, "settings")), R"({"wraps":false})");
     EXPECT_EQ(number(member(after, "time")), number(member(before, "time")));
     EXPECT_GE(number(member(after, "time")), 1001.0);
     EXPECT_EQ(strings(member(before, "launched")).size(), 1u);
     EXPECT_TRUE(strings(member(after, "launched")).empty());
-    EXPECT_EQ(member(member(after, "host"), "badges").dump(0), "{}");
+    EXPECT_EQ(text(member(member(after, "host"), "badges")), "{}");
     EXPECT_EQ(number(member(member(after, "screen"), "orientation")), 1);
     EXPECT_EQ(strings(member(member(after, "host"), "notifications")),
               (std::vector<std::string>{"UIApplicationDidFinishLaunchingNotification"}));
@@ -275,12 +274,12 @@ TEST_F(DeviceScenarioTest, DeviceFactsApplyFromTheNextBoot) {
         "respring\n"
         "dump\n");
     ASSERT_EQ(r.dumps.size(), 3u);
-    EXPECT_EQ(member(r.dumps[0], "device").dump(0), R"({"model":"iPhone","idiom":"pad","systemVersion":"8.4"})");
+    EXPECT_EQ(text(member(r.dumps[0], "device")), R"({"model":"iPhone","idiom":"pad","systemVersion":"8.4"})");
     EXPECT_EQ(number(member(member(r.dumps[0], "screen"), "width")), 768);
     EXPECT_EQ(strings(member(member(r.dumps[0], "stockDock"), "icons")),
               (std::vector<std::string>{"com.apple.mobilesafari", "com.apple.mobilemail", "com.apple.videos", "com.apple.Music"}));
-    EXPECT_EQ(member(r.dumps[1], "device").dump(0), member(r.dumps[0], "device").dump(0)) << "a running home screen keeps its facts";
-    EXPECT_EQ(member(r.dumps[2], "device").dump(0), R"({"model":"iPod touch","idiom":"phone","systemVersion":"8.4"})");
+    EXPECT_EQ(text(member(r.dumps[1], "device")), text(member(r.dumps[0], "device"))) << "a running home screen keeps its facts";
+    EXPECT_EQ(text(member(r.dumps[2], "device")), R"({"model":"iPod touch","idiom":"phone","systemVersion":"8.4"})");
     EXPECT_EQ(strings(member(member(r.dumps[2], "stockDock"), "icons")), kPhoneDock);
 }
 
@@ -293,7 +292,7 @@ TEST_F(DeviceScenarioTest, AdvanceMovesTheManualClockExactly) {
 
 TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
     struct Case {
-        const char* script;
+        std::string_view script;
         int line;
         const char* message;
     };
@@ -307,14 +306,37 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
         {"boot\ntap 0\n", 2, "needs the dock library"},
         {"boot\nalert Dismiss\n", 2, "no alert is showing"},
         {"boot\nwrite k -int 1x\n", 2, "not an integer: \"1x\""},
+        {"write k -string a\0b\ndump\n"sv, 1, "a NUL character at byte 18"},
+        {"boot\nsnapshot screen\0.png\n"sv, 2, "a NUL character at byte 16"},
     };
     for (const auto& c : cases) {
-        SimRun r = run(c.script);
+        SimRun r = run(std::string(c.script));
         EXPECT_EQ(r.exitCode, 2) << c.script;
         std::string expected = "springboard-sim: line " + std::to_string(c.line) + ": ";
         EXPECT_NE(r.errors.find(expected), std::string::npos) << c.script << " gave: " << r.errors;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.script << " gave: " << r.errors;
     }
+}
+
+TEST_F(DeviceScenarioTest, AHugeBadLineIsShownCut) {
+    SimRun r = run("boot\ntap " + std::string(10 * 1024 * 1024, '1') + "\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_LT(r.errors.size(), 1000u);
+    EXPECT_NE(r.errors.find("springboard-sim: line 2: INDEX must be an integer, not \"111"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("... (cut; the message is 10485792 bytes long)"), std::string::npos) << r.errors;
+}
+
+TEST_F(DeviceScenarioTest, WithoutASessionBusItSaysSoOnceAndRuns) {
+    const std::string noBus = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + (base_ / "no-runtime").string() + " ";
+    SimRun r = run("boot\npost OrreryDockChangedNotification\nrespring\ndump\n", "--no-dock", noBus);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(r.errors.rfind("springboard-sim: no session bus is running (", 0), 0u) << r.errors;
+    EXPECT_NE(r.errors.find("): settings that other processes write with --notify will not arrive, and notifications "
+                            "stay within the simulator\n"),
+              std::string::npos)
+        << r.errors;
 }
 
 TEST_F(DeviceScenarioTest, CommandsBeforeAnErrorHaveRun) {
@@ -335,7 +357,7 @@ TEST_F(DeviceScenarioTest, TheLibrarysStateAndItemCentresReachTheRunner) {
     EXPECT_EQ(r.exitCode, 1);
     ASSERT_EQ(r.dumps.size(), 1u);
     EXPECT_EQ(strings(member(r.dumps[0], "running")), (std::vector<std::string>{"com.example.stand-in"}));
-    EXPECT_EQ(member(r.dumps[0], "dock").dump(0), R"({"items":[]})");
+    EXPECT_EQ(text(member(r.dumps[0], "dock")), R"({"items":[]})");
     EXPECT_EQ(strings(member(r.dumps[0], "launched")), (std::vector<std::string>{"com.apple.mobilephone"}));
     EXPECT_NE(r.errors.find("line 4: the dock library's debug state is not JSON"), std::string::npos) << r.errors;
 
@@ -364,15 +386,15 @@ TEST_F(DeviceScenarioTest, TheDockLibraryTakesOverTheStockDockFromTheSecondStart
         "dump\n",
         std::string("--dock-library ") + ORRERY_DOCK_LIBRARY);
     ASSERT_EQ(r.dumps.size(), 2u);
-    const Json& first = r.dumps[0];
+    const Value& first = r.dumps[0];
     EXPECT_TRUE(strings(member(first, "hooks")).empty());
-    const Json& warning = std::get<Json::Array>(member(first, "alerts").storage()).at(0);
-    EXPECT_EQ(std::get<std::string>(member(warning, "title").storage()), "Warning");
+    const Value& warning = member(first, "alerts").at(0);
+    EXPECT_EQ(member(warning, "title"), "Warning");
     EXPECT_EQ(strings(member(warning, "buttons")), (std::vector<std::string>{"Dismiss"}));
     EXPECT_TRUE(boolean(member(warning, "visible")));
     EXPECT_TRUE(boolean(member(member(first, "stockDock"), "listViewInDockView")));
 
-    const Json& later = r.dumps[1];
+    const Value& later = r.dumps[1];
     EXPECT_FALSE(strings(member(later, "hooks")).empty());
     EXPECT_TRUE(strings(member(member(later, "stockDock"), "icons")).empty());
     EXPECT_FALSE(boolean(member(member(later, "stockDock"), "listViewInDockView")));

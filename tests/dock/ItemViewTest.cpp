@@ -8,7 +8,7 @@ namespace {
 
 using dock_items = DockScenario;
 
-const Json& loadedItem(const Json& dock, const std::string& id) {
+Json loadedItem(const Json& dock, const std::string& id) {
     for (std::size_t i = 0; i < dock["loaded"].size(); ++i)
         if (!dock["loaded"][i]["id"].isNull() && dock["loaded"][i]["id"].str() == id) return dock["loaded"][i];
     throw std::runtime_error("no loaded item " + id);

@@ -2,79 +2,52 @@
 
 #include "platform/foundation/JsonReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace docktest {
 
-namespace {
+Json::Json(std::shared_ptr<const nlohmann::ordered_json> dump, const nlohmann::ordered_json& node, std::string place)
+    : dump_(std::move(dump)), node_(&node), place_(std::move(place)) {}
 
-// The tests keep their throwing accessors; the reading itself is the platform's.
-Json fromPlatform(const foundation::Json& value) {
-    struct Convert {
-        Json operator()(std::nullptr_t) const { return Json(); }
-        Json operator()(bool b) const { return Json(b); }
-        Json operator()(std::int64_t i) const { return Json(double(i)); }
-        Json operator()(double d) const { return Json(d); }
-        Json operator()(const std::string& s) const { return Json(s); }
-        Json operator()(const foundation::Json::Array& a) const {
-            Json::Array out;
-            for (const auto& element : a) out.push_back(fromPlatform(element));
-            return Json(std::move(out));
-        }
-        Json operator()(const foundation::Json::Object& o) const {
-            Json::Object out;
-            for (const auto& [key, element] : o) out.insert_or_assign(key, fromPlatform(element));
-            return Json(std::move(out));
-        }
-    };
-    return std::visit(Convert{}, value.storage());
+void Json::fail(const std::string& what) const { throw std::runtime_error("JSON: " + what + " at " + place_); }
+
+bool Json::isNull() const { return node_->is_null(); }
+bool Json::isObject() const { return node_->is_object(); }
+bool Json::isArray() const { return node_->is_array(); }
+bool Json::has(const std::string& key) const { return node_->is_object() && node_->contains(key); }
+
+Json Json::operator[](const std::string& key) const {
+    if (!node_->is_object()) fail("not an object when asking for '" + key + "'");
+    auto found = node_->find(key);
+    if (found == node_->end()) fail("no member '" + key + "'");
+    return Json(dump_, *found, place_ + "." + key);
 }
 
-}  // namespace
-
-bool Json::has(const std::string& key) const {
-    auto o = std::get_if<Object>(&v_);
-    return o && o->count(key);
-}
-
-const Json& Json::operator[](const std::string& key) const {
-    auto o = std::get_if<Object>(&v_);
-    if (!o) throw std::runtime_error("JSON: not an object when asking for '" + key + "'");
-    auto it = o->find(key);
-    if (it == o->end()) throw std::runtime_error("JSON: no member '" + key + "'");
-    return it->second;
-}
-
-const Json& Json::operator[](std::size_t index) const {
-    auto a = std::get_if<Array>(&v_);
-    if (!a || index >= a->size()) throw std::runtime_error("JSON: no element " + std::to_string(index));
-    return (*a)[index];
+Json Json::operator[](std::size_t index) const {
+    if (!node_->is_array() || index >= node_->size()) fail("no element " + std::to_string(index));
+    return Json(dump_, (*node_)[index], place_ + "[" + std::to_string(index) + "]");
 }
 
 std::size_t Json::size() const {
-    if (auto a = std::get_if<Array>(&v_)) return a->size();
-    if (auto o = std::get_if<Object>(&v_)) return o->size();
-    throw std::runtime_error("JSON: size of a scalar");
+    if (!node_->is_array() && !node_->is_object()) fail("size of a scalar");
+    return node_->size();
 }
 
 double Json::num() const {
-    if (auto d = std::get_if<double>(&v_)) return *d;
-    throw std::runtime_error("JSON: not a number");
+    if (!node_->is_number()) fail("not a number");
+    return node_->get<double>();
 }
 
 bool Json::boolean() const {
-    if (auto b = std::get_if<bool>(&v_)) return *b;
-    throw std::runtime_error("JSON: not a boolean");
+    if (!node_->is_boolean()) fail("not a boolean");
+    return node_->get<bool>();
 }
 
-const std::string& Json::str() const {
-    if (auto s = std::get_if<std::string>(&v_)) return *s;
-    throw std::runtime_error("JSON: not a string");
-}
-
-const Json::Object& Json::object() const {
-    if (auto o = std::get_if<Object>(&v_)) return *o;
-    throw std::runtime_error("JSON: not an object");
+std::string Json::str() const {
+    if (!node_->is_string()) fail("not a string");
+    return node_->get<std::string>();
 }
 
 std::vector<std::string> Json::strings() const {
@@ -101,7 +74,8 @@ std::vector<Json> parseJsonSequence(std::string_view text) {
         std::string problem;
         auto value = foundation::parseJson(line, &problem);
         if (!value) throw std::runtime_error("JSON: " + problem);
-        values.push_back(fromPlatform(*value));
+        auto dump = std::make_shared<const nlohmann::ordered_json>(std::move(value->value()));
+        values.push_back(Json(dump, *dump, "dump " + std::to_string(values.size())));
     }
     return values;
 }

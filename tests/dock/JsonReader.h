@@ -1,48 +1,44 @@
-// The simulator's dump output as values with accessors that fail a test
-// with a message (instead of crashing) when the shape is not as asked.
+// The simulator's dump output, read by the platform's JSON reader, seen
+// through accessors that fail a test with a message (instead of crashing)
+// when the shape is not as asked.
 #pragma once
 
-#include <map>
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace docktest {
 
+// A place in one dump; it keeps the dump alive.
 class Json {
 public:
-    using Array = std::vector<Json>;
-    using Object = std::map<std::string, Json>;
-
-    Json() = default;
-    explicit Json(bool b) : v_(b) {}
-    explicit Json(double d) : v_(d) {}
-    explicit Json(std::string s) : v_(std::in_place_type<std::string>, std::move(s)) {}
-    explicit Json(Array a) : v_(std::in_place_type<Array>, std::move(a)) {}
-    explicit Json(Object o) : v_(std::in_place_type<Object>, std::move(o)) {}
-
-    bool isNull() const { return std::holds_alternative<std::nullptr_t>(v_); }
-    bool isObject() const { return std::holds_alternative<Object>(v_); }
-    bool isArray() const { return std::holds_alternative<Array>(v_); }
+    bool isNull() const;
+    bool isObject() const;
+    bool isArray() const;
     bool has(const std::string& key) const;
 
-    // Throws std::runtime_error naming the path when the shape is not as asked,
-    // so a test fails with a message instead of crashing.
-    const Json& operator[](const std::string& key) const;
-    const Json& operator[](std::size_t index) const;
+    // Throw std::runtime_error naming the place when the shape is not as asked.
+    Json operator[](const std::string& key) const;
+    Json operator[](std::size_t index) const;
     std::size_t size() const;
-    double num() const;
+    double num() const;  // an integer or a real
     bool boolean() const;
-    const std::string& str() const;
+    std::string str() const;
     std::vector<std::string> strings() const;
     std::vector<double> numbers() const;
-    const Object& object() const;
 
 private:
-    std::variant<std::nullptr_t, bool, double, std::string, Array, Object> v_ = nullptr;
+    friend std::vector<Json> parseJsonSequence(std::string_view text);
+    Json(std::shared_ptr<const nlohmann::ordered_json> dump, const nlohmann::ordered_json& node, std::string place);
+    [[noreturn]] void fail(const std::string& what) const;
+
+    std::shared_ptr<const nlohmann::ordered_json> dump_;
+    const nlohmann::ordered_json* node_;
+    std::string place_;  // as "dump.dock.loaded[2]"
 };
 
 // Every JSON value in the text, one per line (the simulator prints one line per dump).

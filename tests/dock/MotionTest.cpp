@@ -3,6 +3,7 @@
 #include "ScenarioHarness.h"
 
 #include <numbers>
+#include <optional>
 
 namespace docktest {
 namespace {
@@ -11,18 +12,18 @@ using dock_motion = DockScenario;
 constexpr double pi = std::numbers::pi;
 
 // The centred item's layer animation under the key, or recorded for that key path.
-const Json* animationOnCentredItem(const Json& dock, const std::string& key) {
+std::optional<Json> animationOnCentredItem(const Json& dock, const std::string& key) {
     const double centred = dock["currentItemIndex"].num();
     for (std::size_t i = 0; i < dock["loaded"].size(); ++i) {
-        const Json& item = dock["loaded"][i];
+        const Json item = dock["loaded"][i];
         if (item["index"].num() != centred) continue;
-        const Json& animations = item["view"]["animations"];
+        const Json animations = item["view"]["animations"];
         for (std::size_t k = 0; k < animations.size(); ++k)
             if (animations[k]["key"].str() == key ||
                 (animations[k].has("keyPath") && animations[k]["keyPath"].str() == key))
-                return &animations[k];
+                return animations[k];
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 TEST_F(dock_motion, TapLaunchesTheApplicationAndReturnsToTheChosenIcon) {
@@ -82,8 +83,8 @@ TEST_F(dock_motion, ScrollAnimationPlaysOnTheNewlyCentredItem) {
         ScenarioRun r = runInstalled(std::string(c.setup) + "tap " + c.tapped + "\nadvance 0.25\ndump");
         ASSERT_EQ(r.dumps.size(), 1u);
         const std::string label = "code " + std::to_string(c.code) + " after " + c.setup + "tap " + c.tapped;
-        const Json* a = animationOnCentredItem(r.dock(0), "OrreryAnimation");
-        ASSERT_NE(a, nullptr) << label;
+        const auto a = animationOnCentredItem(r.dock(0), "OrreryAnimation");
+        ASSERT_TRUE(a.has_value()) << label;
         EXPECT_EQ((*a)["keyPath"].str(), c.keyPath) << label;
         EXPECT_EQ((*a)["values"].numbers(), c.values) << label;
         EXPECT_EQ((*a)["keyTimes"].numbers(), c.keyTimes) << label;
@@ -95,23 +96,23 @@ TEST_F(dock_motion, ScrollAnimationPlaysOnTheNewlyCentredItem) {
 TEST_F(dock_motion, NoScrollAnimationForCodeZero) {
     storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic, kPhone})}, {"scrollAnimation", "0"}});
     ScenarioRun r = runInstalled("tap 1\nadvance 0.25\ndump");
-    EXPECT_EQ(animationOnCentredItem(r.dock(0), "OrreryAnimation"), nullptr);
+    EXPECT_FALSE(animationOnCentredItem(r.dock(0), "OrreryAnimation").has_value());
 }
 
 TEST_F(dock_motion, PulsateFadesTheCentredItemAndBack) {
     storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic, kPhone})}, {"scrollAnimation", "3"}});
     ScenarioRun r = runInstalled("tap 1\nadvance 0.25\ndump\nadvance 0.15\ndump\nadvance 0.5\ndump");
     ASSERT_EQ(r.dumps.size(), 3u);
-    EXPECT_EQ(animationOnCentredItem(r.dock(0), "OrreryAnimation"), nullptr) << "no layer keyframes";
-    const Json* fading = animationOnCentredItem(r.dock(0), "opacity");
-    ASSERT_NE(fading, nullptr);
+    EXPECT_FALSE(animationOnCentredItem(r.dock(0), "OrreryAnimation").has_value()) << "no layer keyframes";
+    const auto fading = animationOnCentredItem(r.dock(0), "opacity");
+    ASSERT_TRUE(fading.has_value());
     EXPECT_EQ((*fading)["to"].num(), double(0.2f));
     EXPECT_EQ((*fading)["duration"].num(), double(0.15f));
-    const Json* returning = animationOnCentredItem(r.dock(1), "opacity");
-    ASSERT_NE(returning, nullptr);
+    const auto returning = animationOnCentredItem(r.dock(1), "opacity");
+    ASSERT_TRUE(returning.has_value());
     EXPECT_EQ((*returning)["to"].num(), 1.0);
     EXPECT_EQ((*returning)["duration"].num(), double(0.15f));
-    EXPECT_EQ(animationOnCentredItem(r.dock(2), "opacity"), nullptr);
+    EXPECT_FALSE(animationOnCentredItem(r.dock(2), "opacity").has_value());
 }
 
 TEST_F(dock_motion, RotationSwitchesBetweenPortraitAndLandscapeState) {

@@ -19,8 +19,8 @@ struct ScenarioRun {
     std::string errors;
     std::vector<Json> dumps;
 
-    const Json& dump(std::size_t i) const { return dumps.at(i); }
-    const Json& dock(std::size_t i) const { return dumps.at(i)["dock"]; }
+    Json dump(std::size_t i) const { return dumps.at(i); }
+    Json dock(std::size_t i) const { return dumps.at(i)["dock"]; }
 };
 
 class DockScenario : public ::testing::Test {

@@ -1,9 +1,12 @@
 // Start-up and first run: the marker, seeding, the warning, the two hook stages.
 #include "ScenarioHarness.h"
 
+#include "platform/foundation/DeviceFiles.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace docktest {
@@ -169,6 +172,78 @@ TEST_F(dock_startup, WithoutMarkerAStartIsAFirstStartAgain) {
     EXPECT_EQ(r.dump(0)["alerts"].size(), 1u);
     EXPECT_TRUE(r.dump(0)["marker"].boolean());
     EXPECT_FALSE(r.dock(0)["inDock"].boolean());
+}
+
+// What a first-run seeding found at the settings path and kept aside.
+std::vector<std::filesystem::path> backupsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> backups;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("org.orrery.dock.unreadable-") && name.ends_with(".plist"))
+            backups.push_back(entry.path());
+    }
+    return backups;
+}
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(dock_startup, AnUnreadableSettingsFileIsKeptBesideTheSeededOne) {
+    namespace fs = std::filesystem;
+    const fs::path settingsPath = *foundation::hostPath("/var/mobile/Library/Preferences/org.orrery.dock.plist");
+    const fs::path folder = settingsPath.parent_path();
+    const std::string whole = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>favApps</key><array>"
+                              "<string>com.apple.Music</string></array></dict></plist>";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool isLink;
+    };
+    const Case cases[] = {
+        {"truncated", [&] { std::ofstream(settingsPath) << whole.substr(0, 60); }, false},
+        {"corrupt", [&] { std::ofstream(settingsPath) << "favApps = (Music)"; }, false},
+        {"unreadable mode",
+         [&] {
+             std::ofstream(settingsPath) << "\x01\x02 not a list";
+             fs::permissions(settingsPath, fs::perms::none);
+         },
+         false},
+        {"link to nothing", [&] { fs::create_symlink(folder / "gone.plist", settingsPath); }, true},
+        {"link to a folder", [&] { fs::create_directory_symlink(folder, settingsPath); }, true},
+    };
+    for (const Case& c : cases) {
+        resetDevice();
+        fs::create_directories(folder);
+        c.make();
+        const std::string original = c.isLink ? fs::read_symlink(settingsPath).string() : bytesOf(settingsPath);
+        ScenarioRun r = runInstalled("dump\nrespring\ndump");
+        ASSERT_EQ(r.dumps.size(), 2u) << c.what;
+        EXPECT_EQ(r.dump(0)["settings"]["enabledApps"].strings(), kPhoneApps) << c.what;
+
+        const auto backups = backupsIn(folder);
+        ASSERT_EQ(backups.size(), 1u) << c.what << ": kept once, and no reseed at the next start";
+        EXPECT_EQ(c.isLink ? fs::read_symlink(backups[0]).string() : bytesOf(backups[0]), original) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(settingsPath))) << c.what;
+        EXPECT_EQ(fs::status(settingsPath).permissions(), fs::perms(0644)) << c.what;
+        EXPECT_EQ(r.dump(1)["settings"]["enabledApps"].strings(), kPhoneApps) << c.what;
+    }
+}
+
+TEST_F(dock_startup, AnEarlierBackupIsNeverOverwritten) {
+    namespace fs = std::filesystem;
+    const fs::path settingsPath = *foundation::hostPath("/var/mobile/Library/Preferences/org.orrery.dock.plist");
+    fs::create_directories(settingsPath.parent_path());
+    markInstalled();
+    for (const char* bytes : {"first bad file", "second bad file"}) {
+        std::ofstream(settingsPath) << bytes;
+        run("boot\ndump");
+    }
+    std::vector<std::string> kept;
+    for (const auto& backup : backupsIn(settingsPath.parent_path())) kept.push_back(bytesOf(backup));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"first bad file", "second bad file"}));
 }
 
 }  // namespace

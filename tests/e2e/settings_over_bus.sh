@@ -35,7 +35,7 @@ echo boot >&3
 echo dump >&3
 timeout 20 bash -c "until [ \$(wc -l <'$work/out') -ge 1 ]; do sleep 0.05; done" || fail "the simulator did not boot"
 
-"$tool" --root "$work/root" write kListValue -int 7 --notify || fail "orrery-defaults could not write kListValue"
+"$tool" --root "$work/root" write kListValue -string 7 --notify || fail "orrery-defaults could not write kListValue"
 "$tool" --root "$work/root" write iconSpacing-portrait -float 2.5 --notify || fail "orrery-defaults could not write the spacing"
 
 echo "wait-for OrreryCarouselChangeNotification 20" >&3

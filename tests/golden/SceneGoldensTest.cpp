@@ -18,6 +18,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -76,7 +77,9 @@ ui::Image::Ptr crop(const ui::Image& image, const ui::Rect& points) {
 class SimulatorScene : public ::testing::TestWithParam<Scene> {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("orrery-golden-" + std::string(GetParam().name));
+        // Per process: other builds on the machine may render the same scene at once.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("orrery-golden-" + std::string(GetParam().name) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

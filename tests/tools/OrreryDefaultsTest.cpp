@@ -1,5 +1,6 @@
 // Runs the built orrery-defaults against a temporary device root.
 #include "contract/SettingsFile.h"
+#include "contract/SettingsKeys.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +70,35 @@ Outcome runProgram(const std::string& program, const std::vector<std::string>& a
     return outcome;
 }
 
+// Starts a program without waiting for it; its output goes to files in `scratch`.
+pid_t startProgram(const std::string& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& scratch) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (scratch / "started.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (scratch / "started.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> argvStorage{program};
+    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStorage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// Bounded wait for a file to contain `text`; it normally does at once.
+bool waitForText(const std::filesystem::path& path, const std::string& text) {
+    for (int turn = 0; turn < 200; ++turn) {
+        if (slurp(path).find(text) != std::string::npos) return true;
+        usleep(25000);
+    }
+    return false;
+}
+
 class OrreryDefaults : public testing::Test {
 protected:
     void SetUp() override {
@@ -84,6 +116,18 @@ protected:
         return runProgram(ORRERY_DEFAULTS_PATH, args, scratch_, environment);
     }
 
+    // The tool run by a user whom file modes bind (root reads every file).
+    Outcome toolAsUnprivilegedUser(std::vector<std::string> args) {
+        if (geteuid() != 0) return tool(std::move(args));
+        const auto enter = std::filesystem::perms::others_read | std::filesystem::perms::others_exec;
+        std::filesystem::permissions(scratch_, enter, std::filesystem::perm_options::add);
+        for (auto dir = settingsPath_.parent_path(); dir != scratch_; dir = dir.parent_path())
+            std::filesystem::permissions(dir, enter, std::filesystem::perm_options::add);
+        args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ORRERY_DEFAULTS_PATH, "--root",
+                                   root_.string()});
+        return runProgram("setpriv", args, scratch_);
+    }
+
     void writeSettingsBytes(const std::string& bytes) {
         std::filesystem::create_directories(settingsPath_.parent_path());
         std::ofstream(settingsPath_, std::ios::binary) << bytes;
@@ -99,13 +143,16 @@ TEST_F(OrreryDefaults, WritesEveryTypeAndReadsItBack) {
         std::string shown;
     } cases[] = {
         {{"kListValue", "-string", "5"}, foundation::PlistValue("5"), "5\n"},
-        {{"maxVisIcons-portrait", "-int", "-12"}, foundation::PlistValue(-12), "-12\n"},
+        {{"maxVisIcons-portrait", "-int", "12"}, foundation::PlistValue(12), "12\n"},
         {{"maxVisIcons-landscape", "-int", "+9"}, foundation::PlistValue(9), "9\n"},
+        {{"currentEditOrientation", "-integer", "1"}, foundation::PlistValue(1), "1\n"},
         {{"dockRadius-portrait", "-float", "300"}, foundation::PlistValue(300.0), "300.0\n"},
-        {{"tilt-landscape", "-float", "1.2000000476837158"}, foundation::PlistValue(1.2000000476837158),
-         "1.2000000476837158\n"},
+        {{"tilt-landscape", "-float", "0.8999999761581421"}, foundation::PlistValue(0.8999999761581421),
+         "0.8999999761581421\n"},
+        {{"scrollSpeed", "-real", "2.5"}, foundation::PlistValue(2.5), "2.5\n"},
         {{"wraps", "-bool", "NO"}, foundation::PlistValue(false), "false\n"},
         {{"bouncing", "-bool", "yes"}, foundation::PlistValue(true), "true\n"},
+        {{"showBackface", "-boolean", "true"}, foundation::PlistValue(true), "true\n"},
         {{"favApps", "-array"}, foundation::PlistValue(foundation::PlistArray{}), ""},
         {{"enabledApps", "-array", "com.apple.Music", "com.apple.mobilemail"},
          foundation::PlistValue(foundation::PlistArray{foundation::PlistValue("com.apple.Music"),
@@ -137,7 +184,7 @@ TEST_F(OrreryDefaults, WritesEveryTypeAndReadsItBack) {
 
 TEST_F(OrreryDefaults, DeleteRemovesOnlyThatKey) {
     ASSERT_EQ(tool({"write", "wraps", "-bool", "true"}).exitStatus, 0);
-    ASSERT_EQ(tool({"write", "someoneElsesKey", "-string", "kept"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "someoneElsesKey", "-string", "kept", "--force"}).exitStatus, 0);
     ASSERT_EQ(tool({"delete", "wraps"}).exitStatus, 0);
     EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"someoneElsesKey", foundation::PlistValue("kept")}}));
     EXPECT_NE(tool({"read", "wraps"}).exitStatus, 0);
@@ -152,7 +199,7 @@ TEST_F(OrreryDefaults, EffectiveAppliesTheNoFileAndMissingKeyRules) {
         EXPECT_NE(noFile.out.find(expected), std::string::npos) << expected << " in " << noFile.out;
 
     ASSERT_EQ(tool({"write", "perspective", "-float", "0.01"}).exitStatus, 0);
-    ASSERT_EQ(tool({"write", "maxVisIcons-landscape", "-string", "12"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "maxVisIcons-landscape", "-string", "12", "--force"}).exitStatus, 0);
     const Outcome withFile = tool({"effective"});
     ASSERT_EQ(withFile.exitStatus, 0) << withFile.err;
     for (const char* expected : {"\"dockRadius-portrait\": 5.0", "\"perspective\": -0.009999999776482582",
@@ -175,6 +222,9 @@ TEST_F(OrreryDefaults, BadInputFailsAndLeavesTheFileByteIdentical) {
         {"write", "tilt-portrait", "-float", "1", "2"},
         {"write", "maxVisIcons-portrait", "-int", "12x"},
         {"write", "maxVisIcons-portrait", "-int", "+-3"},
+        {"write", "maxVisIcons-portrait", "-integer", "x"},
+        {"write", "tilt-portrait", "-real", "1,5"},
+        {"write", "wraps", "-boolean", "maybe"},
         {"write", "maxVisIcons-portrait", "-int", " 3"},
         {"write", "maxVisIcons-portrait", "-int", "99999999999999999999"},
         {"write", "wraps", "-bool", "maybe"},
@@ -183,6 +233,14 @@ TEST_F(OrreryDefaults, BadInputFailsAndLeavesTheFileByteIdentical) {
         {"delete", "notThere"},
         {"read", "a", "b"},
         {"effective", "extra"},
+        {"keys", "extra"},
+        {"describe"},
+        {"describe", "notAKey"},
+        {"export", "a", "b"},
+        {"import", "a", "b"},
+        {"monitor", "extra"},
+        {"--root"},
+        {"--root="},
     };
     for (const auto& args : badCommands) {
         const Outcome outcome = tool(args);
@@ -219,8 +277,199 @@ TEST_F(OrreryDefaults, NotifyWithoutASessionBusSaysSoAfterWriting) {
 TEST_F(OrreryDefaults, HelpDescribesTheCommands) {
     const Outcome help = runProgram(ORRERY_DEFAULTS_PATH, {"--help"}, scratch_);
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* word : {"read", "write", "delete", "effective", "--notify", "-int-array", "ORRERY_ROOT"})
+    for (const char* word : {"read", "write", "delete", "effective", "keys", "describe", "export", "import",
+                             "monitor", "--force", "--notify", "-int-array", "-integer", "-real", "-boolean",
+                             "--root=DIR", "ORRERY_ROOT"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(OrreryDefaults, ABadArgumentGetsTheUsageLineNotTheWholeHelp) {
+    const Outcome bad = tool({"frobnicate"});
+    EXPECT_EQ(bad.exitStatus, 2);
+    EXPECT_EQ(bad.err.find("orrery-defaults: unknown command \"frobnicate\"\nusage: orrery-defaults "), 0u) << bad.err;
+    EXPECT_EQ(bad.err.find("commands:"), std::string::npos) << bad.err;
+    EXPECT_LT(std::count(bad.err.begin(), bad.err.end(), '\n'), 4) << bad.err;
+}
+
+TEST_F(OrreryDefaults, VersionAndRootInOneWord) {
+    const Outcome version = runProgram(ORRERY_DEFAULTS_PATH, {"--version"}, scratch_);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out.rfind("orrery-defaults ", 0), 0u) << version.out;
+
+    const Outcome written =
+        runProgram(ORRERY_DEFAULTS_PATH, {"--root=" + root_.string(), "write", "wraps", "-bool", "no"}, scratch_);
+    ASSERT_EQ(written.exitStatus, 0) << written.err;
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"wraps", foundation::PlistValue(false)}}));
+}
+
+TEST_F(OrreryDefaults, WritesThatDoNotFitTheKeyTableAreRefusedUnlessForced) {
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.5"}).exitStatus, 0);
+    const std::string before = slurp(settingsPath_);
+    const struct {
+        std::vector<std::string> write;
+        std::string says;
+    } cases[] = {
+        {{"tilt", "-float", "0.5"}, "no settings key \"tilt\"; did you mean tilt-portrait or tilt-landscape?"},
+        {{"someoneElsesKey", "-string", "x"}, "no settings key \"someoneElsesKey\""},
+        {{"kListValue", "-int", "5"}, "kListValue takes a text holding a decimal code from 0 to 10"},
+        {{"kListValue", "-string", "11"}, "11 is out of range"},
+        {{"scrollAnimation", "-string", "6"}, "scrollAnimation takes a text holding a decimal code from 0 to 5"},
+        {{"enabledLongHold", "-int-array", "0", "5"}, "each from 0 to 4; 5 is out of range"},
+        {{"enabledApps", "-int-array", "1"}, "enabledApps takes a list of texts"},
+        {{"GlowColor", "-string", "red"}, "GlowColor takes a colour text"},
+        {{"wraps", "-int", "1"}, "wraps takes a boolean"},
+        {{"decelerationRate", "-float", "1.5"}, "decelerationRate takes a real from 0 to 1; 1.5 is out of range"},
+        {{"perspective", "-float", "0.02"}, "from 0.002 to 0.01"},
+        {{"scrollSpeed", "-float", "0.25"}, "from 0.5 to 3"},
+        {{"dockRadius-landscape", "-float", "96"}, "from 200 to 700"},
+        {{"iconScale-portrait", "-float", "2"}, "from 0.5 to 1.5"},
+        {{"iconSpacing-landscape", "-float", "-1"}, "from 0 to 3"},
+        {{"maxVisIcons-portrait", "-int", "21"}, "from 2 to 20"},
+        {{"maxVisIcons-portrait", "-string", "12"}, "takes an integer or real"},
+        {{"currentEditOrientation", "-int", "2"}, "from 0 to 1"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"write"};
+        args.insert(args.end(), c.write.begin(), c.write.end());
+        const Outcome refused = tool(args);
+        EXPECT_EQ(refused.exitStatus, 2) << c.write[0];
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.write[0] << ": " << refused.err;
+        EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+        EXPECT_EQ(slurp(settingsPath_), before) << c.write[0];
+    }
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"write"};
+        args.insert(args.end(), c.write.begin(), c.write.end());
+        args.push_back("--force");
+        const Outcome forced = tool(args);
+        EXPECT_EQ(forced.exitStatus, 0) << c.write[0] << ": " << forced.err;
+        EXPECT_TRUE(contract::readSettings()->contains(c.write[0])) << c.write[0];
+    }
+}
+
+TEST_F(OrreryDefaults, KeysListTheTableAndDescribeTellsTypeRangeNotificationAndDefaults) {
+    const Outcome keys = tool({"keys"});
+    ASSERT_EQ(keys.exitStatus, 0);
+    std::string expected;
+    for (const auto& entry : contract::settingsKeys()) expected += entry.key + "\n";
+    EXPECT_EQ(keys.out, expected);
+
+    const struct {
+        const char* key;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"tilt-landscape",
+         {"tilt-landscape: tilt of the cover-flow types\n", "  type          real\n", "  range         0 to 1\n",
+          "  notification  OrreryDockChangedNotification\n",
+          "  default       0.8999999761581421 (dock, key missing), 0.8999999761581421 (dock, no settings file), "
+          "0.8999999761581421 (settings page)\n",
+          "  first run     not written\n", "  reset         0.8999999761581421\n"}},
+        {"kListValue",
+         {"  type          text holding a decimal code\n", "  range         0 to 10\n",
+          "  codes         0 Linear\n                1 Rotary\n", "               10 Inverted Time Machine\n",
+          "  notification  OrreryCarouselChangeNotification\n", "  first run     \"3\"\n"}},
+        {"enabledLongHold",
+         {"  range         0 to 4 (each element)\n", "                4 running applications\n", "(settings page)",
+          "[0]"}},
+        {"returnToIcon", {"  notification  none\n", "  reset         not touched\n"}},
+        {"enabledApps", {"  first run     [com.apple.mobilephone, com.apple.mobilemail"}},
+    };
+    for (const auto& c : cases) {
+        const Outcome described = tool({"describe", c.key});
+        ASSERT_EQ(described.exitStatus, 0) << described.err;
+        for (const std::string& line : c.lines)
+            EXPECT_NE(described.out.find(line), std::string::npos) << line << " in " << described.out;
+    }
+    const Outcome unknown = tool({"describe", "dockRadius"});
+    EXPECT_EQ(unknown.exitStatus, 2);
+    EXPECT_NE(unknown.err.find("did you mean dockRadius-portrait or dockRadius-landscape?"), std::string::npos)
+        << unknown.err;
+}
+
+TEST_F(OrreryDefaults, ExportThenImportReplacesTheWholeDictionary) {
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "someoneElsesKey", "-string", "kept", "--force"}).exitStatus, 0);
+    const auto exported = contract::readSettings();
+    const auto exchange = scratch_ / "settings.ors";
+    ASSERT_EQ(tool({"export", exchange.string()}).exitStatus, 0);
+    EXPECT_EQ(foundation::parsePlistDict(slurp(exchange)), exported);
+
+    ASSERT_EQ(tool({"write", "wraps", "-bool", "false"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "2"}).exitStatus, 0);
+    const Outcome imported = tool({"import", exchange.string()});
+    ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+    EXPECT_EQ(contract::readSettings(), exported);  // wraps, absent from the file, is gone
+
+    // Without a file name both go through the device's exchange file.
+    ASSERT_EQ(tool({"export"}).exitStatus, 0);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "var/mobile/Library/OrrerySettings.ORS"));
+    ASSERT_EQ(tool({"import"}).exitStatus, 0);
+    EXPECT_EQ(contract::readSettings(), exported);
+}
+
+TEST_F(OrreryDefaults, ImportRefusesWhatIsNotASettingsDictionaryAndChangesNothing) {
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
+    const std::string before = slurp(settingsPath_);
+    const auto exchange = scratch_ / "exchange.plist";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string says;
+    } cases[] = {
+        {"a list", "<plist><array><string>a</string></array></plist>", "not a property list with a dictionary"},
+        {"garbage", "not a property list", "not a property list with a dictionary"},
+        {"empty", "", "not a property list with a dictionary"},
+        {"an out-of-range code", "<plist><dict><key>kListValue</key><string>12</string></dict></plist>",
+         "kListValue takes a text holding a decimal code from 0 to 10"},
+        {"a wrong kind", "<plist><dict><key>wraps</key><string>yes</string></dict></plist>", "wraps takes a boolean"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(exchange, std::ios::binary | std::ios::trunc) << c.bytes;
+        const Outcome refused = tool({"import", exchange.string()});
+        EXPECT_NE(refused.exitStatus, 0) << c.name;
+        EXPECT_NE(refused.err.find(c.says), std::string::npos) << c.name << ": " << refused.err;
+        EXPECT_EQ(slurp(settingsPath_), before) << c.name;
+    }
+    const Outcome missing = tool({"import", (scratch_ / "nothing-here").string()});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_NE(missing.err.find("no file at"), std::string::npos) << missing.err;
+    const Outcome directory = tool({"import", scratch_.string()});
+    EXPECT_NE(directory.err.find("not a regular file"), std::string::npos) << directory.err;
+    EXPECT_EQ(slurp(settingsPath_), before);
+
+    // Forced, the out-of-range value goes in; keys the dock does not know need no force.
+    std::ofstream(exchange, std::ios::binary | std::ios::trunc)
+        << "<plist><dict><key>kListValue</key><string>12</string><key>other</key><integer>1</integer></dict></plist>";
+    EXPECT_NE(tool({"import", exchange.string()}).exitStatus, 0);
+    ASSERT_EQ(tool({"import", exchange.string(), "--force"}).exitStatus, 0);
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"kListValue", foundation::PlistValue("12")},
+                                                               {"other", foundation::PlistValue(1)}}));
+}
+
+TEST_F(OrreryDefaults, APermissionErrorIsReportedAsOne) {
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
+    const std::string before = slurp(settingsPath_);
+    std::filesystem::permissions(settingsPath_, std::filesystem::perms::none);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"read"},
+                                                 {"write", "wraps", "-bool", "1"}, {"export"}}) {
+        const Outcome outcome = toolAsUnprivilegedUser(args);
+        EXPECT_EQ(outcome.exitStatus, 1) << args[0] << outcome.err;
+        EXPECT_NE(outcome.err.find("Permission denied"), std::string::npos) << args[0] << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find("not a property list"), std::string::npos) << outcome.err;
+    }
+    std::filesystem::permissions(settingsPath_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                    std::filesystem::perms::others_read);
+    EXPECT_EQ(slurp(settingsPath_), before);
+
+    // A readable file in a folder the user may not write to.
+    const auto folder = settingsPath_.parent_path();
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const Outcome written = toolAsUnprivilegedUser({"write", "wraps", "-bool", "1"});
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(written.exitStatus, 1);
+    EXPECT_NE(written.err.find("cannot write " + settingsPath_.string() + ": Permission denied"), std::string::npos)
+        << written.err;
+    EXPECT_EQ(slurp(settingsPath_), before);
 }
 
 // Runs on a private session bus: the test binary starts itself again under
@@ -251,6 +500,44 @@ TEST_F(OrreryDefaults, NotifyReachesAnotherProcessOnTheSessionBus) {
     // Bounded wait for the other process's signal; it normally arrives at once.
     for (int turn = 0; turn < 200 && delivered.empty(); ++turn) foundation::RunLoop::main().runOnce(0.05);
     EXPECT_EQ(delivered, std::vector<std::string>{"OrreryColorChangeNotification"});
+}
+
+TEST_F(OrreryDefaults, MonitorWithoutASessionBusSaysSo) {
+    const Outcome outcome = tool({"monitor"}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_NE(outcome.err.find("no session bus is running"), std::string::npos) << outcome.err;
+}
+
+TEST_F(OrreryDefaults, MonitorPrintsEachChangeNotificationAsItArrives) {
+    if (!std::getenv("ORRERY_DEFAULTS_TEST_ON_BUS")) {
+        if (runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
+            GTEST_SKIP() << "dbus-run-session is not installed";
+        const Outcome child = runProgram(
+            "dbus-run-session",
+            {"--", std::filesystem::read_symlink("/proc/self/exe").string(),
+             "--gtest_filter=OrreryDefaults.MonitorPrintsEachChangeNotificationAsItArrives"},
+            scratch_, {kOnBusMarker});
+        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
+        return;
+    }
+    const pid_t monitor = startProgram(ORRERY_DEFAULTS_PATH, {"--root", root_.string(), "monitor"}, scratch_);
+    ASSERT_GT(monitor, 0);
+    ASSERT_TRUE(waitForText(scratch_ / "started.err", "monitoring")) << slurp(scratch_ / "started.err");
+
+    ASSERT_EQ(tool({"write", "GlowColor", "-string", "rgba:0:1:0:1:0", "--notify"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "returnToIcon", "-string", "", "--notify"}).exitStatus, 0);  // announced by none
+    ASSERT_EQ(tool({"export"}).exitStatus, 0);
+    ASSERT_EQ(tool({"import", "--notify"}).exitStatus, 0);
+    const std::string expected =
+        "OrreryColorChangeNotification\nOrreryCarouselChangeNotification\nOrreryAppsChangedNotification\n"
+        "OrreryBadgeChangeNotification\nOrreryColorChangeNotification\nOrreryLabelChangeNotification\n"
+        "OrreryDockChangedNotification\n";
+    EXPECT_TRUE(waitForText(scratch_ / "started.out", expected)) << slurp(scratch_ / "started.out");
+    kill(monitor, SIGINT);
+    int status = 0;
+    waitpid(monitor, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    EXPECT_EQ(slurp(scratch_ / "started.out"), expected);
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tools/orrery-defaults/Failure.h"
+#include "tools/orrery-defaults/KeyDescription.h"
+#include "tools/orrery-defaults/Monitor.h"
+#include "tools/orrery-defaults/SettingsAccess.h"
 #include "tools/orrery-defaults/TypedValue.h"
 #include "tools/orrery-defaults/ValueText.h"
 
@@ -18,54 +22,64 @@
 
 namespace {
 
-constexpr const char* kUsageLine = "usage: orrery-defaults [--root DIR] COMMAND\n\n";
+using tools::Failure;
+using tools::kFileFailure;
+using tools::usage;
+
+constexpr const char* kUsageLine =
+    "usage: orrery-defaults [--root DIR] read [KEY] | write KEY -TYPE VALUE... | delete KEY | keys | describe KEY |\n"
+    "       effective | export [FILE] | import [FILE] | monitor | --version | --help";
 constexpr const char* kHelp = R"(
-DIR is the device root: --root, else $ORRERY_ROOT, else ./device-root.
+DIR is the device root: --root DIR or --root=DIR, else $ORRERY_ROOT, else ./device-root.
 
 commands:
   read             print the whole settings file as an XML property list
   read KEY         print one value: texts as they stand, integers in decimal,
                    reals with a "." or an exponent, booleans as true/false,
                    lists as an XML property list
-  write KEY TYPE [--notify]
+  write KEY TYPE [--force] [--notify]
                    store one key; TYPE is one of
-                     -string V      a text
-                     -int V         an integer
-                     -float V       a real ("." as the decimal point)
-                     -bool V        true/false, yes/no or 1/0
-                     -array V...    a list of texts (none for an empty list)
-                     -int-array V...  a list of integers
+                     -string V              a text
+                     -int V, -integer V     an integer
+                     -float V, -real V      a real ("." as the decimal point)
+                     -bool V, -boolean V    true/false, yes/no or 1/0
+                     -array V...            a list of texts (none for an empty list)
+                     -int-array V...        a list of integers
+                   The value must fit the key (see describe): its type, and its
+                   range where it has one; --force stores it anyway, also under
+                   a key the dock does not know.
   delete KEY [--notify]
                    remove one key
+  keys             list every settings key the dock and the settings pages use
+  describe KEY     the key's meaning, type, range (and the names of its codes),
+                   change notification and the value each side uses while it
+                   is missing
   effective        print as JSON the value the dock uses for every key, with
                    its missing-key and no-file defaults applied (null where
                    the dock does not use the key)
+  export [FILE]    write the whole settings dictionary to FILE as an XML
+                   property list (default: the device's exchange file,
+                   DIR/var/mobile/Library/OrrerySettings.ORS)
+  import [FILE] [--force] [--notify]
+                   replace the whole settings dictionary with FILE's, which
+                   must be a property list with a dictionary at its root
+                   (default: the exchange file); keys FILE lacks are gone
+                   afterwards. Its values must fit their keys unless --force;
+                   keys the dock does not know are taken as they are.
+  monitor          print each change notification as it arrives on the session
+                   bus, one line each, until interrupted
+  --version        print the version
   --help           print this text
 
---notify (last on the line) posts the key's change notification on the
-session bus after the write; keys without a notification post nothing.
+--notify (after the command's arguments) posts the key's change notification
+on the session bus after the write; keys without a notification post nothing;
+import posts all six.
 
-Other keys than the dock's survive every write. Exit status: 0 on success,
-1 when the settings file cannot be read or written or the notification
-cannot leave this process, 2 for a command line that cannot be understood;
-on failure the settings file is left as it was.
+Other keys than the dock's survive every write but import. Exit status: 0 on
+success, 1 when a file cannot be read or written or the notification cannot
+leave this process, 2 for a command line that cannot be understood or a value
+that does not fit its key; on failure the settings file is left as it was.
 )";
-
-// A failure that ends the tool with a message on stderr.
-struct Failure {
-    int exitStatus;
-    std::string message;
-};
-
-constexpr int kFileFailure = 1;
-constexpr int kUsageFailure = 2;
-
-Failure usage(const std::string& message) { return {kUsageFailure, message + " (see --help)"}; }
-
-std::string settingsHostPath() {
-    const auto path = foundation::hostPath(contract::settingsFilePath());
-    return path ? path->string() : contract::settingsFilePath();
-}
 
 foundation::PlistValue parseValue(const std::string& type, std::span<const std::string> words) {
     std::string problem;
@@ -74,70 +88,89 @@ foundation::PlistValue parseValue(const std::string& type, std::span<const std::
     return *value;
 }
 
-// The settings as they stand; a file that exists but cannot be read is an error,
-// so that no write replaces what someone may still want to rescue.
-std::optional<foundation::PlistDict> readExistingSettings() {
-    auto settings = contract::readSettings();
-    if (!settings && foundation::deviceFileExists(contract::settingsFilePath()))
-        throw Failure{kFileFailure, "cannot read " + settingsHostPath() +
-                                        ": not a property list with a dictionary at its root; left as it is"};
-    return settings;
+// The flags a command takes after its arguments, in any order.
+struct TrailingFlags {
+    bool notify = false;
+    bool force = false;
+};
+
+TrailingFlags takeFlags(std::span<const std::string>& args, bool forceAllowed) {
+    TrailingFlags flags;
+    while (!args.empty()) {
+        if (args.back() == "--notify") flags.notify = true;
+        else if (args.back() == "--force" && forceAllowed) flags.force = true;
+        else break;
+        args = args.first(args.size() - 1);
+    }
+    return flags;
+}
+
+void postGroups(std::span<const contract::ChangeGroup> groups) {
+    if (groups.empty()) return;
+    foundation::RunLoop::main();  // the bus is served by the main loop of this thread
+    contract::postChangeNotifications(groups);
+    if (!foundation::systemCenterUsesBus())
+        throw Failure{kFileFailure, "the settings file was written, but no session bus is reachable: " +
+                                        std::string(contract::notificationName(groups.front())) +
+                                        (groups.size() > 1 ? " and the others" : "") + " reached no other process"};
+    foundation::drainSystemNotifications();
 }
 
 void notifyChange(const std::string& key) {
-    const auto group = contract::groupOfKey(key);
-    if (!group) return;
-    foundation::RunLoop::main();  // the bus is served by the main loop of this thread
-    contract::postChangeNotifications(std::span(&*group, 1));
-    if (!foundation::systemCenterUsesBus())
-        throw Failure{kFileFailure, "the settings file was written, but no session bus is reachable: " +
-                                        std::string(contract::notificationName(*group)) +
-                                        " reached no other process"};
-    foundation::drainSystemNotifications();
+    if (const auto group = contract::groupOfKey(key)) postGroups(std::span(&*group, 1));
 }
 
 int readCommand(std::span<const std::string> args) {
     if (args.size() > 1) throw usage("read takes at most one key");
-    const auto settings = readExistingSettings();
-    if (!settings) throw Failure{kFileFailure, "no settings file at " + settingsHostPath()};
+    const auto settings = tools::readExistingSettings();
+    if (!settings) throw Failure{kFileFailure, "no settings file at " + tools::settingsHostPath()};
     if (args.empty()) {
         std::cout << foundation::toXmlPlist(foundation::PlistValue(*settings)).value_or("");
         return 0;
     }
     const auto found = settings->find(args[0]);
-    if (found == settings->end()) throw Failure{kFileFailure, "no key \"" + args[0] + "\" in " + settingsHostPath()};
+    if (found == settings->end())
+        throw Failure{kFileFailure, "no key \"" + args[0] + "\" in " + tools::settingsHostPath()};
     std::cout << tools::plainText(found->second) << '\n';
     return 0;
 }
 
-// Splits a trailing "--notify" off the arguments.
-bool takeNotifyFlag(std::span<const std::string>& args) {
-    const bool notify = !args.empty() && args.back() == "--notify";
-    if (notify) args = args.first(args.size() - 1);
-    return notify;
-}
-
 int writeCommand(std::span<const std::string> args) {
-    const bool notify = takeNotifyFlag(args);
+    const TrailingFlags flags = takeFlags(args, true);
     if (args.size() < 2) throw usage("write needs a key and a typed value");
     const std::string& key = args[0];
     const foundation::PlistValue value = parseValue(args[1], args.subspan(2));
-    readExistingSettings();
-    if (!contract::updateSettings({{key, value}}))
-        throw Failure{kFileFailure, "cannot write " + settingsHostPath()};
-    if (notify) notifyChange(key);
+    tools::checkAgainstKeyTable(key, value, flags.force);
+    tools::readExistingSettings();
+    tools::updateSettingsOrFail({{key, value}});
+    if (flags.notify) notifyChange(key);
     return 0;
 }
 
 int deleteCommand(std::span<const std::string> args) {
-    const bool notify = takeNotifyFlag(args);
+    const TrailingFlags flags = takeFlags(args, false);
     if (args.size() != 1) throw usage("delete needs exactly one key");
     const std::string& key = args[0];
-    auto settings = readExistingSettings();
-    if (!settings) throw Failure{kFileFailure, "no settings file at " + settingsHostPath()};
-    if (settings->erase(key) == 0) throw Failure{kFileFailure, "no key \"" + key + "\" in " + settingsHostPath()};
-    if (!contract::replaceSettings(*settings)) throw Failure{kFileFailure, "cannot write " + settingsHostPath()};
-    if (notify) notifyChange(key);
+    auto settings = tools::readExistingSettings();
+    if (!settings) throw Failure{kFileFailure, "no settings file at " + tools::settingsHostPath()};
+    if (settings->erase(key) == 0)
+        throw Failure{kFileFailure, "no key \"" + key + "\" in " + tools::settingsHostPath()};
+    tools::replaceSettingsOrFail(*settings);
+    if (flags.notify) notifyChange(key);
+    return 0;
+}
+
+int keysCommand(std::span<const std::string> args) {
+    if (!args.empty()) throw usage("keys takes no arguments");
+    std::cout << tools::keyList();
+    return 0;
+}
+
+int describeCommand(std::span<const std::string> args) {
+    if (args.size() != 1) throw usage("describe needs exactly one key");
+    const contract::KeyDescriptor* entry = contract::keyDescriptor(args[0]);
+    if (!entry) throw Failure{tools::kUsageFailure, tools::unknownKeyMessage(args[0])};
+    std::cout << tools::keyDescription(*entry);
     return 0;
 }
 
@@ -152,24 +185,67 @@ int effectiveCommand(std::span<const std::string> args) {
     return 0;
 }
 
+std::filesystem::path exchangeFile(std::span<const std::string> args, const char* command) {
+    if (args.size() > 1) throw usage(std::string(command) + " takes at most one file");
+    return args.empty() ? tools::exchangeHostPath() : std::filesystem::path(args[0]);
+}
+
+int exportCommand(std::span<const std::string> args) {
+    const auto path = exchangeFile(args, "export");
+    const auto settings = tools::readExistingSettings();
+    if (!settings) throw Failure{kFileFailure, "no settings file at " + tools::settingsHostPath() + " to export"};
+    tools::writeDictionaryFile(path, *settings);
+    return 0;
+}
+
+int importCommand(std::span<const std::string> args) {
+    const TrailingFlags flags = takeFlags(args, true);
+    const auto path = exchangeFile(args, "import");
+    const foundation::PlistDict imported = tools::readDictionaryFile(path);
+    for (const auto& [key, value] : imported)
+        if (contract::keyDescriptor(key)) tools::checkAgainstKeyTable(key, value, flags.force);
+    tools::readExistingSettings();
+    tools::replaceSettingsOrFail(imported);
+    if (flags.notify) postGroups(contract::kImportNotificationOrder);
+    return 0;
+}
+
 std::filesystem::path defaultRoot() {
     const char* fromEnvironment = std::getenv("ORRERY_ROOT");
     return fromEnvironment && *fromEnvironment ? fromEnvironment : "device-root";
 }
 
-int run(std::vector<std::string> args) {
+// Takes the options before the command: --root DIR and --root=DIR.
+std::filesystem::path takeRoot(std::span<const std::string>& rest) {
     std::filesystem::path root = defaultRoot();
-    std::span<const std::string> rest(args);
-    if (!rest.empty() && rest[0] == "--root") {
-        if (rest.size() < 2) throw usage("--root needs a directory");
-        root = rest[1];
-        rest = rest.subspan(2);
+    while (!rest.empty() && rest[0].starts_with("--root")) {
+        if (rest[0].starts_with("--root=")) {
+            root = rest[0].substr(7);
+            rest = rest.subspan(1);
+        } else if (rest[0] == "--root") {
+            if (rest.size() < 2) throw usage("--root needs a directory");
+            root = rest[1];
+            rest = rest.subspan(2);
+        } else {
+            break;
+        }
+        if (root.empty()) throw usage("--root needs a directory");
     }
+    return root;
+}
+
+int run(const std::vector<std::string>& args) {
+    std::span<const std::string> rest(args);
+    const std::filesystem::path root = takeRoot(rest);
     if (rest.empty()) throw usage("no command given");
     const std::string& command = rest[0];
     if (command == "--help" || command == "-h") {
-        std::cout << kUsageLine << "Reads and writes the dock's settings file, DIR" << contract::settingsFilePath()
-                  << kHelp;
+        std::cout << kUsageLine << "\n\nReads and writes the dock's settings file, DIR"
+                  << contract::settingsFilePath() << ".\n" << kHelp;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "orrery-defaults " << ORRERY_VERSION << '\n';
         return 0;
     }
     foundation::setDeviceRoot(root);
@@ -177,7 +253,15 @@ int run(std::vector<std::string> args) {
     if (command == "read") return readCommand(commandArgs);
     if (command == "write") return writeCommand(commandArgs);
     if (command == "delete") return deleteCommand(commandArgs);
+    if (command == "keys") return keysCommand(commandArgs);
+    if (command == "describe") return describeCommand(commandArgs);
     if (command == "effective") return effectiveCommand(commandArgs);
+    if (command == "export") return exportCommand(commandArgs);
+    if (command == "import") return importCommand(commandArgs);
+    if (command == "monitor") {
+        if (!commandArgs.empty()) throw usage("monitor takes no arguments");
+        tools::monitorChangeNotifications();
+    }
     throw usage("unknown command \"" + command + "\"");
 }
 
@@ -188,6 +272,7 @@ int main(int argc, char** argv) {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const Failure& failure) {
         std::cerr << "orrery-defaults: " << failure.message << '\n';
+        if (failure.showUsage) std::cerr << kUsageLine << '\n';
         return failure.exitStatus;
     }
 }

@@ -47,11 +47,20 @@ bool parseBoolean(std::string_view text) {
     throw BadWord{"not a boolean (true/false, yes/no, 1/0): " + quoted(text)};
 }
 
-foundation::PlistValue parseWords(std::string_view type, std::span<const std::string> words) {
+// The long spellings other settings tools use.
+std::string_view canonicalType(std::string_view type) {
+    if (type == "-integer") return "-int";
+    if (type == "-real") return "-float";
+    if (type == "-boolean") return "-bool";
+    return type;
+}
+
+foundation::PlistValue parseWords(std::string_view spelledType, std::span<const std::string> words) {
+    const std::string_view type = canonicalType(spelledType);
     const bool isList = type == "-array" || type == "-int-array";
     const bool isScalar = type == "-string" || type == "-int" || type == "-float" || type == "-bool";
-    if (!isList && !isScalar) throw BadWord{"unknown value type " + quoted(type) + "; one of " + kTypedValueForms};
-    if (isScalar && words.size() != 1) throw BadWord{std::string(type) + " takes exactly one value"};
+    if (!isList && !isScalar) throw BadWord{"unknown value type " + quoted(spelledType) + "; one of " + kTypedValueForms};
+    if (isScalar && words.size() != 1) throw BadWord{std::string(spelledType) + " takes exactly one value"};
     if (type == "-string") return words[0];
     if (type == "-int") return parseInteger(words[0]);
     if (type == "-float") return parseReal(words[0]);

@@ -12,9 +12,10 @@
 namespace tools {
 
 inline constexpr const char* kTypedValueForms =
-    "-string TEXT | -int N | -float X | -bool true|false | -array TEXT... | -int-array N...";
+    "-string TEXT | -int N | -float X | -bool true|false | -array TEXT... | -int-array N... "
+    "(-integer, -real, -boolean also)";
 
-// `-string`, `-int`, `-float` and `-bool` take exactly one word; `-array` and
+// `-string`, `-int` (`-integer`), `-float` (`-real`) and `-bool` (`-boolean`) take exactly one word; `-array` and
 // `-int-array` any number. Each word must be its value whole: integers and
 // reals in decimal (an optional sign, no blanks, no locale), booleans as
 // true/false, yes/no or 1/0 in any case. Nothing when the type is unknown or a

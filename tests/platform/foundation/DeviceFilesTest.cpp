@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +171,97 @@ TEST_F(foundation_DeviceFiles, ReaderInAnotherProcessSeesOnlyWholeContents) {
     ASSERT_EQ(waitpid(reader, &status, 0), reader);
     EXPECT_GT(result[0], 0) << "the reader never read";
     EXPECT_EQ(result[1], 0) << "reads that saw a missing, empty or partial file";
+}
+
+// Runs `body` in a child process that a timer kills: a call that blocks fails
+// the test instead of hanging it. The child exits with `body`'s verdict.
+bool finishesInAChild(const std::function<bool()>& body) {
+    pid_t child = fork();
+    if (child == 0) {
+        alarm(10);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(foundation_DeviceFiles, AFifoAtThePathIsNoFileAndNothingWaitsForAWriter) {
+    fs::create_directories(root / "var");
+    ASSERT_EQ(mkfifo((root / "var/settings.plist").c_str(), 0644), 0);
+    EXPECT_TRUE(finishesInAChild([] { return !readDeviceFile("/var/settings.plist"); }))
+        << "the read blocked or read something";
+    EXPECT_TRUE(finishesInAChild([] { return !OpenDeviceFile::open("/var/settings.plist"); }));
+    EXPECT_TRUE(deviceFileExists("/var/settings.plist"));
+    EXPECT_TRUE(finishesInAChild([] { return replaceDeviceFile("/var/settings.plist", "now a file"); }));
+    EXPECT_EQ(readDeviceFile("/var/settings.plist"), "now a file");
+}
+
+TEST_F(foundation_DeviceFiles, LinksResolveBeneathTheRootAndNeverLeaveIt) {
+    const fs::path outside = root.parent_path() / (root.filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret") << "outside";
+    fs::create_directories(root / "var/real");
+    std::ofstream(root / "var/real/file") << "inside";
+    fs::create_directory_symlink(outside, root / "var/escape");                     // absolute, out of the root
+    fs::create_directory_symlink("../../../../../../..", root / "var/up");         // climbs past the top
+    fs::create_symlink(outside / "secret", root / "var/link.plist");               // a file link out
+    fs::create_directory_symlink("/var/real", root / "var/alias");                 // absolute: the root's /var
+
+    const std::string viaUp = "/var/up" + outside.string() + "/secret";
+    for (const std::string path : {"/var/escape/secret", viaUp.c_str(), "/var/link.plist"}) {
+        EXPECT_FALSE(readDeviceFile(path)) << path;
+        EXPECT_FALSE(OpenDeviceFile::open(path)) << path;
+    }
+    EXPECT_FALSE(replaceDeviceFile("/var/escape/new", "x"));
+    EXPECT_FALSE(createEmptyDeviceFile("/var/escape/marker"));
+    // ".." stops at the root, so the outside folder's path is made inside it.
+    EXPECT_TRUE(createEmptyDeviceFile("/var/up" + outside.string() + "/marker"));
+    EXPECT_TRUE(fs::exists(root / outside.relative_path() / "marker"));
+    { DeviceFileLock lock("/var/escape/lock"); }
+    EXPECT_EQ(readDeviceFile("/var/alias/file"), "inside") << "an absolute link starts at the root";
+
+    // Replacing a link replaces the link itself, inside the root.
+    ASSERT_TRUE(replaceDeviceFile("/var/link.plist", "replaced"));
+    EXPECT_EQ(readDeviceFile("/var/link.plist"), "replaced");
+
+    std::vector<std::string> outsideFiles;
+    for (const auto& entry : fs::directory_iterator(outside)) outsideFiles.push_back(entry.path().filename());
+    EXPECT_EQ(outsideFiles, std::vector<std::string>{"secret"});
+    std::ifstream secret(outside / "secret");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(secret), {}), "outside");
+    fs::remove_all(outside);
+}
+
+TEST_F(foundation_DeviceFiles, AReplaceSweepsTheTemporariesNoLiveWriterHolds) {
+    const fs::path folder = root / "prefs";
+    ASSERT_TRUE(replaceDeviceFile("/prefs/s.plist", "old"));
+    // Left by a writer killed mid-write: nobody holds it.
+    std::ofstream(folder / ".s.plist.Kil1ed") << "half a file";
+    // Held by a writer still at work.
+    const int held = open((folder / ".s.plist.Wr1tes").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    // Not temporaries of this target.
+    std::ofstream(folder / ".other.plist.abcdef") << "x";
+    std::ofstream(folder / ".s.plist.longer-suffix") << "x";
+
+    ASSERT_TRUE(replaceDeviceFile("/prefs/s.plist", "new"));
+    auto stray = strayFilesIn(folder, "s.plist");
+    std::sort(stray.begin(), stray.end());
+    EXPECT_EQ(stray, (std::vector<std::string>{".other.plist.abcdef", ".s.plist.Wr1tes", ".s.plist.longer-suffix"}));
+    close(held);
+    ASSERT_TRUE(replaceDeviceFile("/prefs/s.plist", "newer"));
+    EXPECT_FALSE(fs::exists(folder / ".s.plist.Wr1tes")) << "swept once its writer let go";
+}
+
+TEST_F(foundation_DeviceFiles, RenamingWithoutReplaceKeepsWhatIsThere) {
+    ASSERT_TRUE(replaceDeviceFile("/p/a", "first"));
+    ASSERT_TRUE(replaceDeviceFile("/p/b", "second"));
+    EXPECT_FALSE(renameDeviceFileNoReplace("/p/a", "/p/b"));
+    EXPECT_EQ(readDeviceFile("/p/b"), "second");
+    EXPECT_TRUE(renameDeviceFileNoReplace("/p/a", "/p/c"));
+    EXPECT_EQ(readDeviceFile("/p/c"), "first");
+    EXPECT_FALSE(deviceFileExists("/p/a"));
 }
 
 }  // namespace

@@ -19,12 +19,21 @@ TEST(foundation_Json, ScalarsAreWrittenExactly) {
         {Json(1.0), "1.0"},
         {Json(-0.0), "-0.0"},
         {Json(1.2000000476837158), "1.2000000476837158"},
+        {Json(double(0.85f)), "0.8500000238418579"},
+        // Where two shortest forms are equally near, the even last digit.
+        {Json(double(-99.996f)), "-99.99600219726562"},
+        // Whichever of the fixed and the exponent form is shorter.
+        {Json(100000.0), "1e+05"},
+        {Json(123456.0), "123456.0"},
+        {Json(0.0001), "1e-04"},
+        {Json(0.00012), "0.00012"},
         {Json(1e300), "1e+300"},
+        // JSON has no NaN nor infinity: a reader sees no value rather than a wrong one.
         {Json(std::nan("")), "null"},
         {Json(-std::numeric_limits<double>::infinity()), "null"},
-        {Json("quote\" back\\ nl\n tab\t ctl\x01 del\x7f"), R"("quote\" back\\ nl\n tab\t ctl\u0001 del\u007f")"},
+        {Json("quote\" back\\ nl\n tab\t ctl\x01 del\x7f"), "\"quote\\\" back\\\\ nl\\n tab\\t ctl\\u0001 del\x7f\""},
         {Json("caf\xc3\xa9 \xe2\x82\xac"), "\"caf\xc3\xa9 \xe2\x82\xac\""},
-        {Json("bad \xff \xc3 \xed\xa0\x80 end"), R"("bad \ufffd \ufffd \ufffd\ufffd\ufffd end")"},
+        {Json("bad \xff \xc3 \xed\xa0\x80 end"), "\"bad \uFFFD \uFFFD \uFFFD\uFFFD\uFFFD end\""},
     };
     for (const auto& [value, text] : cases) EXPECT_EQ(value.dump(), text);
 }
@@ -42,6 +51,23 @@ TEST(foundation_Json, ContainersKeepInsertionOrderAndIndent) {
     root.set("empty", Json::array());
     EXPECT_EQ(root.dump(), "{\n  \"z\": 2.5,\n  \"a\": [\n    \"x\",\n    {}\n  ],\n  \"empty\": []\n}");
     EXPECT_EQ(root.dump(0), R"({"z":2.5,"a":["x",{}],"empty":[]})");
+}
+
+TEST(foundation_Json, AnObjectBuiltWholeKeepsTheFirstPlaceAndTheLastValueOfAName) {
+    Json built(Json::Object{{"b", 1}, {"a", 2}, {"b", 3}, {"c", 4}, {"a", 5}});
+    EXPECT_EQ(built.dump(0), R"({"b":3,"a":5,"c":4})");
+    Json merged = Json::object().set("a", 0).set("z", 0);
+    merged.merge(Json(Json::Object{{"z", 1}, {"y", 2}}));
+    EXPECT_EQ(merged.dump(0), R"({"a":0,"z":1,"y":2})");
+}
+
+TEST(foundation_Json, WhatAMoveLeavesIsNullAndUsable) {
+    Json moved = Json::array().push(1);
+    Json kept = std::move(moved);
+    EXPECT_EQ(moved.dump(), "null");
+    moved.push(2);
+    EXPECT_EQ(moved.dump(0), "[2]");
+    EXPECT_EQ(kept.dump(0), "[1]");
 }
 
 }  // namespace

@@ -117,6 +117,9 @@ TEST(foundation_SystemCenter, WithoutASessionBusFallsBackInProcessAndSaysSo) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
     EXPECT_NE(said.find("stay within this process"), std::string::npos) << said;
+    // What that means for the user, and the way out.
+    EXPECT_NE(said.find("do not arrive here"), std::string::npos) << said;
+    EXPECT_NE(said.find("dbus-run-session"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 

@@ -213,13 +213,22 @@ TEST(foundation_Plist, OverLargeInputIsRefusedBeforeParsing) {
     EXPECT_FALSE(parsePlist(huge));
 }
 
-TEST(foundation_Plist, WritingRefusesWhatXmlCannotCarry) {
+TEST(foundation_Plist, WritingRefusesWhatXmlCannotCarryOrReadersWouldRefuse) {
     EXPECT_TRUE(toXmlPlist(nestedArrays(kMaxPlistDepth)));
-    EXPECT_FALSE(toXmlPlist(nestedArrays(kMaxPlistDepth + 1)));
-    EXPECT_FALSE(toXmlPlist(PlistDict{{"key", nestedArrays(kMaxPlistDepth)}}));
-    EXPECT_FALSE(toXmlPlist(PlistArray{std::string("cut\0short", 9)}));
-    EXPECT_FALSE(toXmlPlist(PlistDict{{std::string("k\0", 2), 1}}));
-    EXPECT_FALSE(toXmlPlist(PlistDate{1e12}));
+    const std::pair<PlistValue, PlistWriteProblem> cases[] = {
+        {nestedArrays(kMaxPlistDepth + 1), PlistWriteProblem::tooDeep},
+        {PlistDict{{"key", nestedArrays(kMaxPlistDepth)}}, PlistWriteProblem::tooDeep},
+        {PlistArray{std::string("cut\0short", 9)}, PlistWriteProblem::nulInText},
+        {PlistDict{{std::string("k\0", 2), 1}}, PlistWriteProblem::nulInText},
+        {PlistDate{1e12}, PlistWriteProblem::dateOutOfRange},
+        // A quarter of the read limit as a text, over it as XML ("&" becomes "&amp;").
+        {PlistValue(std::string(kMaxPlistBytes / 4, '&')), PlistWriteProblem::tooLarge},
+    };
+    for (const auto& [value, expected] : cases) {
+        PlistWriteProblem problem = PlistWriteProblem::none;
+        EXPECT_FALSE(toXmlPlist(value, &problem)) << describe(expected);
+        EXPECT_EQ(problem, expected) << describe(expected);
+    }
     EXPECT_EQ(parsePlist(*toXmlPlist(PlistDate{-86400.0})), PlistValue(PlistDate{-86400.0}));
 }
 

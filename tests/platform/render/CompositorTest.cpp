@@ -263,6 +263,38 @@ TEST(render_Frames, RedrawChangedContentOfPerspectiveLayers) {
     EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(25, 50)), 0u);
 }
 
+// A frame the caller still holds is never drawn over by the next one.
+TEST(render_Frames, AFrameKeptByTheCallerStaysAsDrawn) {
+    auto root = transparentRoot();
+    auto square = solidView({20, 20, 60, 60}, red());
+    root->addSubview(square);
+    render::Compositor compositor(1.0);
+    auto kept = compositor.render(*root, 0);
+    square->setBackgroundColor(blue());
+    auto next = compositor.render(*root, 0);
+    EXPECT_EQ(kept->pixel(50, 50), 0xffff0000u);
+    EXPECT_EQ(next->pixel(50, 50), 0xff0000ffu);
+    // A dropped frame's pixels serve again, cleared first.
+    next.reset();
+    square->removeFromSuperview();
+    EXPECT_EQ(alphaOf(compositor.render(*root, 0)->pixel(50, 50)), 0u);
+}
+
+// A clipping parent cuts its children whether it flattens them or not.
+TEST(render_Clipping, CutsTheSameWithAClipBoxAsFlattened) {
+    auto build = [](float parentAlpha) {
+        auto root = transparentRoot();
+        auto parent = solidView({10, 10, 50, 50}, green());
+        parent->setClipsToBounds(true);
+        parent->setAlpha(parentAlpha);
+        parent->addSubview(solidView({30, 30, 60, 60}, red()));  // reaches past the parent
+        root->addSubview(parent);
+        return drawnBox(*render::renderToImage(*root, 0, 1.0));
+    };
+    EXPECT_EQ(build(1.0f), (PixelRect{10, 10, 60, 60}));   // clip box
+    EXPECT_EQ(build(0.5f), (PixelRect{10, 10, 60, 60}));  // flattened
+}
+
 TEST(render_Output, ViewsWithoutAnImageSizeGiveNoImage) {
     for (ui::Rect frame : {ui::Rect{0, 0, 0, 10}, ui::Rect{0, 0, 20000, 10}}) {
         auto view = solidView(frame, red());
@@ -271,18 +303,6 @@ TEST(render_Output, ViewsWithoutAnImageSizeGiveNoImage) {
     auto ok = render::renderToImage(*solidView({0, 0, 3, 2}, red()), 0, 2.0);
     ASSERT_TRUE(ok);
     EXPECT_EQ(ok->size(), (ui::Size{3, 2}));
-}
-
-TEST(render_WindowTexture, FillsStraightRGBABytesRowByRow) {
-    auto image = ui::Image::make(2, 2);
-    auto* px = reinterpret_cast<std::uint32_t*>(image->data());
-    px[0] = 0x80800000u;  // half-transparent red, premultiplied
-    px[1] = 0xff0000ffu;  // opaque blue
-    std::vector<std::uint8_t> out(2 * 12, 0xee);  // stride 12: 4 padding bytes per row
-    render::fillRGBA(*image, out.data(), 12);
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin(), out.begin() + 12),
-              (std::vector<std::uint8_t>{255, 0, 0, 128, 0, 0, 255, 255, 0xee, 0xee, 0xee, 0xee}));
-    EXPECT_EQ(std::vector<std::uint8_t>(out.begin() + 12, out.begin() + 20), std::vector<std::uint8_t>(8, 0));
 }
 
 }  // namespace

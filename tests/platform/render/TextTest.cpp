@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace render_test;
 
 namespace {
@@ -109,6 +111,47 @@ TEST(render_Label, NewTextOnAPerspectivePlaneReachesTheNextFrame) {
     label->setText("Mail Mail Mail");
     PixelRect longText = drawnBox(*compositor.render(*root, 0));
     EXPECT_GT(longText.x1 - longText.x0, 2 * (shortText.x1 - shortText.x0));
+}
+
+TEST(render_Label, IsNotLaidOutAgainInLaterFrames) {
+    auto root = ui::View::make({0, 0, 200, 60});
+    auto flat = makeLabel({0, 0, 200, 30}, "Calendar");
+    flat->setAdjustsFontSizeToFitWidth(true);  // measures its text at every frame
+    auto tilted = makeLabel({0, 30, 200, 30}, "Reminders");
+    ui::Transform3D t;
+    t.m34 = -1.0 / 300;
+    tilted->setTransform(ui::Transform3DRotate(t, 0.4, 0, 1, 0));
+    root->addSubview(flat);
+    root->addSubview(tilted);
+    render::Compositor compositor(2.0);
+    auto first = compositor.render(*root, 0);
+    const auto made = render::textLayoutsMade();
+    auto second = compositor.render(*root, 0);
+    EXPECT_EQ(render::textLayoutsMade(), made);
+    flat->setText("Calculator");
+    compositor.render(*root, 0);
+    EXPECT_GT(render::textLayoutsMade(), made);
+}
+
+// A label on a perspective plane is rasterised only where its text has ink,
+// so that area must hold every pixel the text draws.
+TEST(render_Label, InkAreaHoldsEveryDrawnPixel) {
+    for (auto alignment : {ui::TextAlignment::left, ui::TextAlignment::center, ui::TextAlignment::right}) {
+        for (int lines : {1, 2}) {
+            auto label = makeLabel({0, 0, 160, 50}, lines == 1 ? "Weather" : "Weather\nMaps", 15);
+            label->setNumberOfLines(0);
+            label->setTextAlignment(alignment);
+            PixelRect drawn = drawnBox(*renderAlone(label, 160, 50, 1.0));
+            ui::Rect ink = render::textInkArea(*label);
+            EXPECT_FALSE(drawn.empty());
+            EXPECT_GE(drawn.x0, std::floor(ink.minX()) - 1) << int(alignment) << " " << lines;
+            EXPECT_LE(drawn.x1, std::ceil(ink.maxX()) + 1) << int(alignment) << " " << lines;
+            EXPECT_GE(drawn.y0, std::floor(ink.minY()) - 1) << int(alignment) << " " << lines;
+            EXPECT_LE(drawn.y1, std::ceil(ink.maxY()) + 1) << int(alignment) << " " << lines;
+            // And it is the text's, not the whole label's.
+            EXPECT_LT(ink.width() * ink.height(), 0.8 * 160 * 50);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The `dump` command with a settings file of 2,000 to 200,000 keys, its JSON
+// part alone, and the reading of a dock state of as many members: each must
+// grow linearly (the fitted complexity class is printed as BigO). The whole command
+// includes reading the settings file.
+#include "device/DeviceSession.h"
+#include "contract/SettingsFile.h"
+#include "platform/foundation/DeviceFiles.h"
+#include "platform/foundation/JsonReader.h"
+#include "platform/foundation/PlistJson.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+// Integers, reals and texts in turn, as a hand-grown settings file might hold.
+foundation::PlistDict manyKeys(std::int64_t count) {
+    foundation::PlistDict settings;
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::string key = "key" + std::to_string(1000000 + i);
+        if (i % 3 == 0) settings.emplace(key, i);
+        else if (i % 3 == 1) settings.emplace(key, double(i) * 0.5);
+        else settings.emplace(key, "text " + std::to_string(i));
+    }
+    return settings;
+}
+
+// One device root per size, made once for every run of the benchmark.
+class ManyKeysRoot {
+public:
+    explicit ManyKeysRoot(std::int64_t count) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-dump-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        path_ = pattern;
+        foundation::setDeviceRoot(path_);
+        if (!contract::replaceSettings(manyKeys(count))) std::abort();
+    }
+    ~ManyKeysRoot() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& rootWithKeys(std::int64_t count) {
+    static std::map<std::int64_t, ManyKeysRoot> roots;
+    return roots.try_emplace(count, count).first->second.path();
+}
+
+void DumpWithManyKeys(benchmark::State& state) {
+    foundation::setDeviceRoot(rootWithKeys(state.range(0)));
+    device::DeviceSession session(std::nullopt);
+    std::string problem;
+    for (auto _ : state) benchmark::DoNotOptimize(session.dump(problem)->dump(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DumpWithManyKeys)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void WriteSettingsJsonWithManyKeys(benchmark::State& state) {
+    const foundation::PlistValue settings(manyKeys(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(foundation::plistToJson(settings).dump(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WriteSettingsJsonWithManyKeys)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void ReadStateWithManyMembers(benchmark::State& state) {
+    foundation::Json::Object members;
+    for (std::int64_t i = 0; i < state.range(0); ++i) members.emplace_back("member" + std::to_string(i), double(i) / 7);
+    const std::string text = foundation::Json(std::move(members)).dump(0);
+    for (auto _ : state) benchmark::DoNotOptimize(foundation::parseJson(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ReadStateWithManyMembers)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

@@ -1,0 +1,52 @@
+// The frames of the home screen's window: one is drawn only when it would
+// differ from the last (something on the screen changed, an animation runs,
+// or the window asked for one after an exposure or a resize), never more
+// often than the frame interval, with the alert box over the screen when an
+// alert shows that the home screen draws no view for.
+#pragma once
+
+#include "device/window/AlertOverlay.h"
+#include "platform/render/Compositor.h"
+#include "platform/ui/Window.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace device {
+
+class ScreenFrames {
+public:
+    static constexpr double kFrameInterval = 1.0 / 60;
+    // `scale`: window pixels per point.
+    explicit ScreenFrames(double scale);
+
+    // Shows the frame; false when it cannot.
+    using Present = std::function<bool(const ui::Image& frame)>;
+    // Draws the window's view tree at `now` and presents it when a frame is
+    // due; false only when a due frame could not be drawn or presented.
+    bool update(const ui::Window& window, double now, const Present& present);
+    // The next update draws a frame (the window's pixels were lost or resized).
+    void invalidate() { invalid_ = true; }
+    // Seconds from `now` until a frame is due: 0 when one is due now,
+    // infinity while nothing asks for one.
+    double secondsUntilDue(double now) const;
+
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    // The alert box of the last frame, if one was drawn (it takes the clicks).
+    const std::optional<AlertOverlay>& alertOverlay() const { return alertOverlay_; }
+
+private:
+    bool wanted() const;
+    void updateAlertOverlay(const ui::Window& window);
+
+    render::Compositor screen_;   // the home screen's window
+    render::Compositor overlay_;  // the alert box, kept apart so neither drops the other's drawings
+    std::optional<AlertOverlay> alertOverlay_;
+    bool invalid_ = true;
+    std::uint64_t drawnGeneration_ = 0;
+    double drawnAt_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace device
