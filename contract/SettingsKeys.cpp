@@ -282,7 +282,12 @@ std::optional<std::string> valueMismatch(const KeyDescriptor& entry, const Plist
     }
     if (hasType(entry.storedType, value)) return std::nullopt;
     const auto number = scalarNumber(entry.storedType, value);
-    if (!number) return takes + "; " + describeValue(value) + " is not one";
+    if (!number) {
+        std::string why = takes + "; " + describeValue(value) + " is not one";
+        if (entry.storedType == StoredType::CodeText && value.integer())
+            why += " (write the code as a text: -string " + std::to_string(*value.integer()) + ")";
+        return why;
+    }
     if (!inRange(entry.range, *number)) return takes + "; " + numberText(*number) + " is out of range";
     return std::nullopt;
 }

@@ -312,6 +312,12 @@ TEST(ContractKeyValues, ValuesFitTheirKeysByTypeAndRange) {
     }
 }
 
+TEST(ContractKeyValues, ACodeGivenAsANumberIsToldHowToWriteIt) {
+    const auto mismatch = contract::valueMismatch(*contract::keyDescriptor("kListValue"), PlistValue(7));
+    ASSERT_TRUE(mismatch);
+    EXPECT_NE(mismatch->find("-string 7"), std::string::npos) << *mismatch;
+}
+
 // What first run, the reset and the pages write must pass the check the tool
 // applies to every write.
 TEST(ContractKeyValues, EveryValueTheTableWritesFitsItsKey) {
