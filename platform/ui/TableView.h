@@ -156,7 +156,9 @@ public:
 
     // Editing mode: each row shows the control its editing style asks for,
     // and a reorder control where the cell offers one and the row may move.
-    // Animated, the controls fade in and the content slides aside.
+    // Animated, the controls fade in and the content slides aside. A row
+    // dragged by its reorder control with the finger held near the top or
+    // bottom edge of what shows scrolls the table on (by run-loop timer).
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated);
     // Off by default: taps on rows select nothing while editing.
@@ -189,6 +191,7 @@ private:
     bool beginRowDrag(TableViewCell& cell, Point p);
     void continueRowDrag(Point p);
     void endRowDrag(bool dropped);
+    void autoscrollDraggedRow();
     IndexPath proposedDropPath(double draggedCentreY) const;
     IndexPath checkedTarget(const IndexPath& wanted) const;
     Rect rectForRowInDrag(const IndexPath& indexPath) const;

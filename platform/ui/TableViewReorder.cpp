@@ -1,7 +1,9 @@
 // Dragging a row by its reorder control: the row follows the finger, the
 // rows around it make room where it would land, the delegate's move rule
 // decides that place, and on release the data source is told of the move
-// (not when the row lands where it started).
+// (not when the row lands where it started). A finger held near the top or
+// bottom edge of what shows scrolls the table on (run-loop timer), the
+// row with it.
 #include "platform/ui/TableViewLayout.h"
 
 #include <algorithm>
@@ -14,6 +16,9 @@ namespace {
 constexpr double kMakeRoomDuration = 0.2;
 constexpr double kDropDuration = 0.25;
 constexpr float kLiftedShadowOpacity = 0.3f;
+constexpr double kAutoscrollEdge = 40;      // how near an edge the finger starts scrolling
+constexpr double kAutoscrollSpeed = 600;    // points per second with the finger at the edge
+constexpr double kAutoscrollInterval = 1.0 / 60;
 
 void lift(TableViewCell& cell, bool lifted) {
     cell.layer().setShadowOpacity(lifted ? kLiftedShadowOpacity : 0.0f);
@@ -35,15 +40,36 @@ bool TableView::beginRowDrag(TableViewCell& cell, Point p) {
     hideDeleteConfirmation(false);
     drag_ = std::make_unique<RowDrag>(
         RowDrag{std::static_pointer_cast<TableViewCell>(cell.self()), *path, *path, p.y - cell.frame().minY(), cell.frame().height()});
+    drag_->finger = {p.x - contentOffset().x, p.y - contentOffset().y};
     bringSubviewToFront(&cell);
     lift(cell, true);
+    drag_->autoscroll = foundation::RunLoop::main().scheduleTimer(
+        kAutoscrollInterval, true, [table = std::weak_ptr<View>(self())] {
+            if (auto alive = std::static_pointer_cast<TableView>(table.lock())) alive->autoscrollDraggedRow();
+        });
     return true;
+}
+
+// Scrolls faster the nearer the finger is to the edge, within the content's reach.
+void TableView::autoscrollDraggedRow() {
+    if (!drag_) return;
+    const double y = drag_->finger.y;
+    const double top = contentInset().top + kAutoscrollEdge, bottom = bounds().height() - contentInset().bottom - kAutoscrollEdge;
+    double depth = 0;
+    if (y < top) depth = -std::min(1.0, (top - y) / kAutoscrollEdge);
+    else if (y > bottom) depth = std::min(1.0, (y - bottom) / kAutoscrollEdge);
+    if (depth == 0) return;
+    const double offset = std::clamp(contentOffset().y + depth * kAutoscrollSpeed * kAutoscrollInterval, minimumOffsetY(), maximumOffsetY());
+    if (offset == contentOffset().y) return;
+    setContentOffset({contentOffset().x, offset});
+    continueRowDrag({drag_->finger.x + contentOffset().x, drag_->finger.y + offset});
 }
 
 void TableView::continueRowDrag(Point p) {
     if (!drag_) return;
     const auto cell = drag_->cell.lock();
     if (!cell) return;
+    drag_->finger = {p.x - contentOffset().x, p.y - contentOffset().y};
     const double top = std::clamp(p.y - drag_->grab, 0.0, std::max(0.0, contentSize().height - drag_->height));
     View::performWithoutAnimation([&] { cell->setFrame({0, top, bounds().width(), drag_->height}); });
     const IndexPath proposed = proposedDropPath(top + drag_->height / 2);

@@ -423,3 +423,34 @@ TEST_F(ui_TableEditing, RowsScrolledIntoViewWhileEditingComeWithTheirControls) {
         EXPECT_TRUE(row.editingControl && row.reorderControl) << p.section << ":" << p.row;
     }
 }
+
+TEST_F(ui_TableEditing, AFingerHeldNearTheBottomEdgeScrollsTheDraggedRowOnward) {
+    model.rows = {{}};
+    for (int i = 0; i < 30; ++i) model.rows[0].push_back("row " + std::to_string(i));
+    table->setContentInset({64, 0, 0, 0});
+    table->setContentOffset({0, -64});
+    table->reloadData();
+    table->layoutIfNeeded();
+    TableViewCell* dragged = table->cellForRowAtIndexPath({0, 1});
+    const Point start = rowCentre({0, 1});
+    dragHandle({0, 1}, 555 - start.y, false);
+    const double offsetBefore = table->contentOffset().y;
+    advance(0.5);
+    const double scrolled = table->contentOffset().y - offsetBefore;
+    EXPECT_GT(scrolled, 100);
+    // The row stays under the finger while the content passes beneath.
+    EXPECT_NEAR(table->convertRectToView(dragged->frame(), nullptr).midY(), 555, 23);
+    advance(10);  // to the end of the content, no further
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumOffsetY());
+    window->sendTouch(TouchPhase::Ended, {start.x, 555}, now());
+    ASSERT_EQ(model.moves.size(), 1u);
+    EXPECT_EQ(model.moves[0].first, (IndexPath{0, 1}));
+    EXPECT_EQ(model.moves[0].second, (IndexPath{0, 29}));
+    // Held in the middle, nothing scrolls.
+    const double settled = table->contentOffset().y;
+    dragHandle({0, 24}, 0, false);
+    advance(1);
+    EXPECT_EQ(table->contentOffset().y, settled);
+    window->sendTouch(TouchPhase::Ended, rowCentre({0, 24}), now());
+    EXPECT_EQ(model.moves.size(), 1u);
+}
