@@ -170,6 +170,10 @@ public:
     std::optional<RowEditingInfo> editingInfoForRowAtIndexPath(const IndexPath& indexPath);
     // The row whose reorder control a finger is dragging, if any.
     std::optional<IndexPath> indexPathForDraggedRow() const;
+    // How far down (negative: up) a finger holding a row's reorder control
+    // must carry it for the table to propose `place` (the row's index path
+    // once moved there); none for a row or place the table does not have.
+    std::optional<double> dragDistanceForMove(const IndexPath& from, const IndexPath& place) const;
 
     void layoutSubviews() override;
 
@@ -192,6 +196,7 @@ private:
     void continueRowDrag(Point p);
     void endRowDrag(bool dropped);
     void autoscrollDraggedRow();
+    std::vector<std::pair<IndexPath, double>> dropPlaces(const IndexPath& source, double height) const;
     IndexPath proposedDropPath(double draggedCentreY) const;
     IndexPath checkedTarget(const IndexPath& wanted) const;
     Rect rectForRowInDrag(const IndexPath& indexPath) const;

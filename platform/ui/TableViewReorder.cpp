@@ -111,28 +111,45 @@ void TableView::abandonRowDrag() {
     setNeedsLayout();
 }
 
-// The place whose row centre, with the dragged row put there, lies nearest
-// to the dragged row's centre now. An empty section offers its one place.
-IndexPath TableView::proposedDropPath(double centreY) const {
-    const IndexPath& source = drag_->source;
-    IndexPath best = source;
-    double bestDistance = std::numeric_limits<double>::infinity();
+// Every place a row taken out of `source` could be put in, with the centre
+// it would have there. An empty section offers its one place.
+std::vector<std::pair<IndexPath, double>> TableView::dropPlaces(const IndexPath& source, double height) const {
+    std::vector<std::pair<IndexPath, double>> places;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& sec = sections_[s];
-        double y = sec.headerTop + sec.headerHeight - (source.section < std::int64_t(s) ? drag_->height : 0);
+        const auto section = std::int64_t(s);
+        double y = sec.headerTop + sec.headerHeight - (source.section < section ? height : 0);
         for (std::size_t r = 0;; ++r) {
-            if (source.section == std::int64_t(s) && std::int64_t(r) == source.row) continue;
-            const std::int64_t place = std::int64_t(r) - (source.section == std::int64_t(s) && std::int64_t(r) > source.row);
-            const double distance = std::abs(y + drag_->height / 2 - centreY);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = {std::int64_t(s), place};
+            const bool isSource = source.section == section && std::int64_t(r) == source.row;
+            if (!isSource) {
+                const std::int64_t place = std::int64_t(r) - (source.section == section && std::int64_t(r) > source.row);
+                places.push_back({{section, place}, y + height / 2});
             }
             if (r == sec.rowHeights.size()) break;
-            y += sec.rowHeights[r];
+            if (!isSource) y += sec.rowHeights[r];
         }
     }
+    return places;
+}
+
+// The place whose centre lies nearest to the dragged row's centre now.
+IndexPath TableView::proposedDropPath(double centreY) const {
+    IndexPath best = drag_->source;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& [place, centre] : dropPlaces(drag_->source, drag_->height))
+        if (std::abs(centre - centreY) < bestDistance) {
+            bestDistance = std::abs(centre - centreY);
+            best = place;
+        }
     return best;
+}
+
+std::optional<double> TableView::dragDistanceForMove(const IndexPath& from, const IndexPath& place) const {
+    if (from.row < 0 || from.row >= numberOfRowsInSection(from.section)) return std::nullopt;
+    const Rect source = rectForRowAtIndexPath(from);
+    for (const auto& [p, centre] : dropPlaces(from, source.height()))
+        if (p == place) return centre - source.midY();
+    return std::nullopt;
 }
 
 // A target outside the table's places keeps the row where it was.

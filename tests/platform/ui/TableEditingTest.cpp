@@ -454,3 +454,22 @@ TEST_F(ui_TableEditing, AFingerHeldNearTheBottomEdgeScrollsTheDraggedRowOnward) 
     window->sendTouch(TouchPhase::Ended, rowCentre({0, 24}), now());
     EXPECT_EQ(model.moves.size(), 1u);
 }
+
+TEST_F(ui_TableEditing, CarryingARowByTheDistanceTheTableGivesProposesThatPlace) {
+    const std::vector<std::pair<IndexPath, IndexPath>> moves{
+        {{0, 1}, {1, 0}}, {{0, 0}, {0, 2}}, {{1, 1}, {0, 0}}, {{1, 0}, {1, 1}}, {{0, 2}, {1, 2}}};
+    for (const auto& [from, to] : moves) {
+        model.rows = {{"A", "B", "C"}, {"D", "E"}};
+        model.moves.clear();
+        table->reloadData();
+        table->layoutIfNeeded();
+        const auto distance = table->dragDistanceForMove(from, to);
+        ASSERT_TRUE(distance);
+        dragHandle(from, *distance);
+        EXPECT_EQ(model.moves, (std::vector<std::pair<IndexPath, IndexPath>>{{from, to}}));
+        advance(0.3);
+    }
+    EXPECT_FALSE(table->dragDistanceForMove({0, 3}, {0, 0}));  // no such row
+    EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {0, 3}));  // no such place
+    EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {2, 0}));
+}
