@@ -32,6 +32,7 @@ struct Editors : TableViewDataSource, TableViewDelegate {
     std::string deleteTitle = "Delete";
     bool indent = true;
     bool reloadOnMove = false;
+    bool applyCommits = false;  // as the application editors do: change the rows, then reload
     std::vector<std::pair<Style, IndexPath>> commits;
     std::vector<std::pair<IndexPath, IndexPath>> moves, proposals;
     std::vector<IndexPath> selected;
@@ -48,7 +49,15 @@ struct Editors : TableViewDataSource, TableViewDelegate {
     }
     bool canEditRowAtIndexPath(TableView&, const IndexPath& p) override { return !fixed.contains(p); }
     bool canMoveRowAtIndexPath(TableView&, const IndexPath&) override { return true; }
-    void commitEditingStyle(TableView&, Style style, const IndexPath& p) override { commits.push_back({style, p}); }
+    void commitEditingStyle(TableView& t, Style style, const IndexPath& p) override {
+        commits.push_back({style, p});
+        if (!applyCommits) return;
+        const std::string row = name(p);
+        rows[std::size_t(p.section)].erase(rows[std::size_t(p.section)].begin() + p.row);
+        if (style == Style::insert) rows[0].push_back(row);
+        else rows[1].push_back(row);
+        t.reloadData();
+    }
     void moveRowAtIndexPath(TableView& t, const IndexPath& from, const IndexPath& to) override {
         moves.push_back({from, to});
         const std::string moved = name(from);
@@ -472,4 +481,22 @@ TEST_F(ui_TableEditing, CarryingARowByTheDistanceTheTableGivesProposesThatPlace)
     EXPECT_FALSE(table->dragDistanceForMove({0, 3}, {0, 0}));  // no such row
     EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {0, 3}));  // no such place
     EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {2, 0}));
+}
+
+TEST_F(ui_TableEditing, ADataSourceThatReloadsOnACommitShowsItsNewRowsWithTheirControls) {
+    model.applyCommits = true;
+    tap(centreOf(*info({0, 0}).editingControl));
+    tap(centreOf(*info({0, 0}).deleteConfirmationButton));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"B", "C", "D", "E", "A"}));
+    tap(centreOf(*info({1, 0}).editingControl));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"B", "C", "D", "E", "A"}));
+    EXPECT_EQ(model.rows[0], (std::vector<std::string>{"B", "C", "D"}));
+    // The reused cells show their new rows' controls, no confirmation left over.
+    for (const IndexPath& p : table->indexPathsForVisibleRows()) {
+        const RowEditingInfo row = info(p);
+        EXPECT_EQ(row.editingStyle, p.section == 0 ? Style::remove : Style::insert);
+        EXPECT_FALSE(row.deleteConfirmationButton);
+        EXPECT_TRUE(row.reorderControl);
+    }
+    EXPECT_EQ(model.commits.size(), 2u);
 }
