@@ -118,8 +118,17 @@ std::variant<V*, Outcome> controlOfKey(const SettingsApplication& app, const std
     return controlOfRow<V>(app, [&](const Json& row) { return row.value("key", "") == key; }, "of key \"" + key + "\"");
 }
 
+// The preview, its row scrolled into view first as a user would.
 std::variant<Json, Outcome> shownPreview(const SettingsApplication& app) {
     auto state = pageState(app);
+    if (auto failed = std::get_if<Outcome>(&state)) return *failed;
+    const Json& rows = std::get<Json>(state)["rows"];
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [](const Json& r) { return r.value("cellClass", "") == "PSCarouselCell"; });
+    auto* table = findView<ui::TableView>(*app.topPage()->view());
+    if (row == rows.end() || !table) return Outcome::badArgument("no preview is shown");
+    scrollIntoView(app, *table, table->rectForRowAtIndexPath(pathOf(*row)));
+    state = pageState(app);
     if (auto failed = std::get_if<Outcome>(&state)) return *failed;
     Json preview = std::get<Json>(state).value("preview", Json());
     if (!preview.is_object()) return Outcome::badArgument("no preview is shown");

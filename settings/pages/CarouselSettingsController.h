@@ -39,6 +39,8 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The row shows no selection once it has opened its page or run its action.
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     // Whether a key is stored once per orientation.
     bool isDifferentiated(const std::string& key) const;
