@@ -287,7 +287,7 @@ View::Ptr Builder::build(const PlistValue& description, const std::string& where
     if (!d) fail(where, "expected a dictionary describing a view");
     const ViewClass& cls = classOf(*d, where);
     for (const auto& [key, value] : *d) {
-        const auto known = [&](std::span<const Key> keys) {
+        const auto known = [&, &key = key](std::span<const Key> keys) {  // clang 14 captures no structured binding
             return std::any_of(keys.begin(), keys.end(), [&](const Key& k) { return k.name == key; });
         };
         if (!known(kViewKeys) && (cls.keys.data() == kViewKeys || !known(cls.keys)))
