@@ -63,7 +63,7 @@ TEST_P(SettingsPage, MatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsPage,
-                         ::testing::Values("root-first-run", "root", "acknowledgements"), [](const auto& info) {
+                         ::testing::Values("root-first-run", "root", "acknowledgements", "carousel-top", "color"), [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
