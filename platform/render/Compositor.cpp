@@ -2,6 +2,7 @@
 
 #include "platform/render/Composite.h"
 #include "platform/render/Content.h"
+#include "platform/render/Flip.h"
 #include "platform/render/Shadow.h"
 
 #include <algorithm>
@@ -18,8 +19,11 @@ namespace {
 // drawn at a lower resolution instead.
 constexpr double kMaxPlanePixels = 4096;
 
+// A flipping child turns in its own plane before it is placed in its parent's.
 Homography childMapping(const ui::View& child, double time) {
-    return Homography::fromTransform(child.layer().presentationTransformToSuperlayer(time));
+    Homography placed = Homography::fromTransform(child.layer().presentationTransformToSuperlayer(time));
+    if (auto flip = runningFlip(child, time)) return flipTurn(*flip, child.layer().presentationBounds(time)).then(placed);
+    return placed;
 }
 
 ui::Rect unite(const ui::Rect& a, const ui::Rect& b) {
@@ -183,11 +187,24 @@ Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0), cache_(s
 Compositor::~Compositor() = default;
 
 ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
+    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) { draw(view, time, canvas, toPixels); });
+}
+
+ui::Image::Ptr Compositor::snapshot(const ui::View& view, double time) {
+    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) {
+        drawContent(view, time, canvas, toPixels, 1.0);
+        drawChildren(view, time, canvas, toPixels);
+        cache_->dropUnused();
+    });
+}
+
+ui::Image::Ptr Compositor::renderBounds(const ui::View& view, double time,
+                                        const std::function<void(Canvas&, const Homography&)>& drawing) {
     ui::Rect bounds = view.layer().presentationBounds(time);
     double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
     if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
     Canvas canvas(int(width), int(height), scale_);
-    draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
+    drawing(canvas, Homography::toPixels(bounds.origin, scale_));
     return canvas.image();
 }
 
@@ -202,6 +219,10 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
     double opacity = layer.presentationOpacity(time);
     if (!(opacity > 0)) return;
     if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
+    if (auto flip = runningFlip(view, time); flip && flip->showsOldLook()) {
+        drawOldLook(*flip->transition->oldLook(), layer.presentationBounds(time), target, toTarget, opacity);
+        return;
+    }
 
     bool groupEffect = (opacity < 1 || layer.masksToBounds()) && hasDrawnChildren(view, time);
     if (groupEffect || isVisible(shadowOf(layer, 1.0))) {
@@ -236,6 +257,16 @@ void Compositor::drawContent(const ui::View& view, double time, Canvas& target, 
     double seen = std::ceil(toTarget.magnificationAt(bounds.center()) / kResolutionStep) * kResolutionStep;
     double resolution = planeResolution(bounds, std::clamp(seen, kResolutionStep, 4 * scale_));
     cache_->planeFor(view, bounds, resolution).compositeInto(target, toTarget, opacity);
+}
+
+// The snapshot stands for the whole subtree, drawn over the bounds.
+void Compositor::drawOldLook(const ui::Image& look, const ui::Rect& bounds, Canvas& target, const Homography& toTarget,
+                             double opacity) {
+    Plane plane(bounds, look.scale());
+    cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
+    paintImage(cr, look, bounds);
+    plane.canvas.finishCairo(cr);
+    plane.compositeInto(target, toTarget, opacity);
 }
 
 void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,

@@ -26,22 +26,6 @@ const ui::Label* labelWithText(const ui::View& view) {
     return label && !label->text().empty() ? label : nullptr;
 }
 
-// Draws `image` scaled into `rect` with bilinear filtering.
-void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
-    if (rect.isEmpty()) return;
-    cairo_surface_t* surface = const_cast<ui::Image&>(image).makeSurface();
-    cairo_save(cr);
-    cairo_translate(cr, rect.minX(), rect.minY());
-    cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(surface);
-}
-
 bool hasBorder(const ui::View& view) {
     return view.layer().borderWidth() > 0 && view.layer().borderColor().a > 0;
 }
@@ -57,6 +41,21 @@ void paintBorder(cairo_t* cr, const ui::Layer& layer, const ui::Rect& bounds) {
 }
 
 }  // namespace
+
+void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
+    if (rect.isEmpty()) return;
+    cairo_surface_t* surface = const_cast<ui::Image&>(image).makeSurface();
+    cairo_save(cr);
+    cairo_translate(cr, rect.minX(), rect.minY());
+    cairo_scale(cr, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, image.pixelWidth(), image.pixelHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(surface);
+}
 
 bool hasContent(const ui::View& view) {
     return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view) ||
