@@ -179,6 +179,8 @@ public:
 
 protected:
     void didScroll() override { setNeedsLayout(); }
+    // A scroll by the user puts a delete confirmation away.
+    void willBeginDragging() override { hideDeleteConfirmation(true); }
 
 private:
     friend class TableViewCell;  // its editing controls report their touches here

@@ -231,6 +231,14 @@ TEST_F(ui_TableEditing, ATapBesideAConfirmationOrOnItsControlAgainPutsItAway) {
     tap(centreOf(*info({0, 2}).editingControl));
     EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
     EXPECT_FALSE(info({0, 2}).deleteConfirmationButton);
+    // So does a scroll by the user.
+    tap(control);
+    ASSERT_TRUE(info({0, 0}).deleteConfirmationButton);
+    const Point from = rowCentre({1, 1});
+    window->sendTouch(TouchPhase::Began, from, now());
+    window->sendTouch(TouchPhase::Moved, {from.x, from.y - 30}, now());
+    window->sendTouch(TouchPhase::Ended, {from.x, from.y - 30}, now());
+    EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
     EXPECT_TRUE(model.commits.empty());
 }
 
