@@ -276,6 +276,7 @@ TableViewCell::Ptr TableView::dequeueReusableCellWithIdentifier(const std::strin
 }
 
 void TableView::recycle(const TableViewCell::Ptr& cell) {
+    if (confirming_.lock() == cell) hideDeleteConfirmation(false);
     cell->layer().removeAllAnimations();
     cell->removeFromSuperview();
     if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);

@@ -242,6 +242,16 @@ TEST_F(ui_TableEditing, ATapBesideAConfirmationOrOnItsControlAgainPutsItAway) {
     EXPECT_TRUE(model.commits.empty());
 }
 
+TEST_F(ui_TableEditing, AReloadPutsAConfirmationAwayAndRowsSelectAgain) {
+    table->setAllowsSelectionDuringEditing(true);
+    tap(centreOf(*info({0, 0}).editingControl));
+    ASSERT_TRUE(info({0, 0}).deleteConfirmationButton);
+    table->reloadData();
+    EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
+    tap(rowCentre({1, 0}));
+    EXPECT_EQ(model.selected, (std::vector<IndexPath>{{1, 0}}));
+}
+
 TEST_F(ui_TableEditing, ATableSubclassGivesItsOwnConfirmationTitle) {
     uninstall();
     install(std::make_shared<DisablingTable>(Rect{0, 0, 320, 568}));
