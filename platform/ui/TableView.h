@@ -79,8 +79,8 @@ public:
     // Whether a row without an editing control still makes room for one.
     virtual bool shouldIndentWhileEditingRowAtIndexPath(TableView&, const IndexPath&) { return true; }
     // Where a dragged row goes when the user proposes a place: the proposal
-    // itself, or another place (the source refuses the move). Index paths of
-    // the rows as they would be with the dragged row taken out.
+    // itself, another place, or the source itself (the move is refused).
+    // Places are the row's index path once moved there.
     virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView&, const IndexPath& /*source*/,
                                                                const IndexPath& proposed) {
         return proposed;
