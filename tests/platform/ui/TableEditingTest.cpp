@@ -26,6 +26,7 @@ using Style = TableViewCellEditingStyle;
 // moves anywhere.
 struct Editors : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> rows{{"A", "B", "C"}, {"D", "E"}};
+    std::vector<std::string> headers{"", ""}, footers{"", ""};
     std::map<IndexPath, Style> styles;
     std::set<IndexPath> fixed;  // neither edited nor moved
     std::function<IndexPath(const IndexPath& source, const IndexPath& proposed)> rule;
@@ -39,6 +40,8 @@ struct Editors : TableViewDataSource, TableViewDelegate {
 
     std::int64_t numberOfSectionsInTableView(TableView&) override { return std::int64_t(rows.size()); }
     std::int64_t numberOfRowsInSection(TableView&, std::int64_t s) override { return std::int64_t(rows[std::size_t(s)].size()); }
+    std::string titleForHeaderInSection(TableView&, std::int64_t s) override { return headers[std::size_t(s)]; }
+    std::string titleForFooterInSection(TableView&, std::int64_t s) override { return footers[std::size_t(s)]; }
     TableViewCell::Ptr cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
         auto cell = t.dequeueReusableCellWithIdentifier("row");
         if (!cell) cell = TableViewCell::make(TableViewCellStyle::defaultStyle, "row");
@@ -341,6 +344,25 @@ TEST_F(ui_TableEditing, ARuleThatRefusesKeepsTheOtherRowsInPlaceDuringTheDrag) {
     EXPECT_EQ(second->frame(), place);
     window->sendTouch(TouchPhase::Ended, rowCentre({0, 2}), now());
     EXPECT_TRUE(model.moves.empty());
+}
+
+TEST_F(ui_TableEditing, ARowCarriedIntoTheSectionAboveMovesTheHeadersBetween) {
+    model.headers = {"First", "Second"};
+    model.footers = {"Below the first", ""};
+    table->reloadData();
+    table->layoutIfNeeded();
+    View* header = table->headerViewForSection(1);
+    View* footer = table->footerViewForSection(0);
+    ASSERT_TRUE(header && footer);
+    const double headerTop = header->frame().minY(), footerTop = footer->frame().minY();
+    dragHandle({1, 1}, *table->dragDistanceForMove({1, 1}, {0, 1}), false);
+    advance(0.3);
+    EXPECT_EQ(header->frame().minY(), headerTop + 44);  // section 0 grew by the row
+    EXPECT_EQ(footer->frame().minY(), footerTop + 44);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->frame().minY(), table->rectForRowAtIndexPath({1, 0}).minY() + 44);
+    window->sendTouch(TouchPhase::Ended, rowCentre({0, 1}), now());
+    advance(0.3);
+    EXPECT_EQ(header->frame().minY(), headerTop + 44);  // and stays so once moved
 }
 
 TEST_F(ui_TableEditing, ARowDroppedIntoAnEmptySectionGoesThere) {
