@@ -88,7 +88,8 @@ private:
     Next handle(const SDL_Event& event) {
         switch (event.type) {
             case SDL_QUIT: return Next::Quit;
-            case SDL_KEYDOWN: return handleKey(event.key.keysym.sym);
+            // On release: quitting on the press would leave the release for a window gone.
+            case SDL_KEYUP: return handleKey(event.key.keysym.sym);
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
                 break;
