@@ -4,9 +4,11 @@
 #include "settings/editors/EditorRegistration.h"
 #include "settings/exchange/IECell.h"
 #include "settings/pages/Registration.h"
+#include "settings/tutorial/TutorialRegistration.h"
 
 __attribute__((constructor)) static void orrerySettingsLoaded() {
     settings::pages::registerSettingsClasses();
     settings::exchange::registerIECell();
     settings::editors::registerEditorClasses();
+    settings::tutorial::registerTutorialClasses();
 }
