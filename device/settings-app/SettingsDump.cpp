@@ -184,6 +184,7 @@ std::optional<std::string> SettingsSession::dump(std::string& problem) const {
     add(out, "header", member(*state, "header", nullptr));
     add(out, "preview", member(*state, "preview", nullptr));
     add(out, "picker", member(*state, "picker", nullptr));
+    add(out, "table", member(*state, "table", nullptr));
     add(out, "tutorial", app_ ? Json::parse(tutorialState(*app_)) : Json(nullptr));
     return out.dump();
 }

@@ -3,6 +3,7 @@
 #include "device/apps/AppDirectory.h"
 #include "device/apps/StockApps.h"
 #include "device/settings-app/CarouselPageCommands.h"
+#include "device/settings-app/EditorCommands.h"
 #include "device/settings-app/TutorialCommands.h"
 #include "device/window/AlertOverlay.h"
 #include "contract/SettingsFile.h"
@@ -264,6 +265,8 @@ struct SettingsExecutor {
     }
     template <CarouselPageCommand C>
     Outcome operator()(const C& c) const { return runCarouselPageCommand(app(), c); }
+    template <EditorCommand C>
+    Outcome operator()(const C& c) const { return runEditorCommand(app(), c); }
     template <TutorialCommand C>
     Outcome operator()(const C& c) const { return runTutorialCommand(app(), c); }
     Outcome operator()(const command::Dump&) const {
