@@ -1,76 +1,51 @@
 #!/usr/bin/env bash
-# The carousel page moves the dock: the home screen (springboard-sim) and the
-# Settings application (settings-sim) of one device, as two processes on one
-# private session bus and one device root. Sliding "Icon Tilt:" and choosing
-# a carousel type on the carousel page change the dock of the running home
-# screen, which waits for the type's notification and then dumps its dock.
-#   carousel_page_on_bus.sh SPRINGBOARD_SIM SETTINGS_SIM
+# The carousel page moves the dock: the home screen and the Settings
+# application of one device, run by the device runner (orrery-device) on one
+# device root and the private session bus it starts. Sliding "Icon Tilt:" and
+# choosing a carousel type on the carousel page change the dock of the
+# running home screen, which dumps its dock once it has heard them.
+#   carousel_page_on_bus.sh ORRERY_DEVICE
 set -euo pipefail
-home="$1"
-settings="$2"
-command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+runner="$1"
+command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 
-if [ -z "${ORRERY_E2E_ON_BUS:-}" ]; then
-  ORRERY_E2E_ON_BUS=1 exec timeout 100 dbus-run-session -- bash "$0" "$@"
-fi
-
 work="$(mktemp -d)"
-pid=""
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do echo "--- $f:"; cat "$f"; done
+  for f in "$work"/out "$work"/err; do echo "--- $f:"; cat "$f"; done
   exit 1
 }
 
-# The dock's first run is over: the home screen puts the carousel in at once.
-mkdir -p "$work/root/var/mobile/Library"
-touch "$work/root/var/mobile/Library/OrreryFirstRun"
-mkfifo "$work/script"
-"$home" --headless --root "$work/root" --script - <"$work/script" >"$work/home.out" 2>"$work/home.err" &
-pid=$!
-exec 3>"$work/script"
-echo boot >&3
-echo dump >&3
-timeout 25 bash -c "until [ \$(wc -l <'$work/home.out') -ge 1 ]; do sleep 0.05; done" ||
-  fail "the home screen did not boot"
-
-# The type's notification comes after every one of the slider's: one sender's
-# posts arrive in order, so the dock has read the last tilt by then.
-echo "wait-for OrreryCarouselChangeNotification 20" >&3
-"$settings" --headless --root "$work/root" --script - >"$work/settings.out" 2>"$work/settings.err" <<'SCRIPT' ||
-boot
-open
-tap Carousel Settings
-advance 1
-slide tilt 0.4 3
-tap Carousel Type
-advance 1
-choose Cover Flow 1
-advance 1
-dump
-SCRIPT
-  fail "settings-sim exited with status $?"
-echo dump >&3
-exec 3>&-
+# The dock's first run is over (the marker): the home screen puts the carousel in at once.
 status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the home screen exited with status $status"
+env -u DBUS_SESSION_BUS_ADDRESS timeout 100 "$runner" --root "$work/root" --script - >"$work/out" 2>"$work/err" <<'SCRIPT' || status=$?
+settings: boot
+settings: create-marker
+home: boot
+home: dump
+settings: open
+settings: tap Carousel Settings
+settings: advance 1
+settings: slide tilt 0.4 3
+settings: tap Carousel Type
+settings: advance 1
+settings: choose Cover Flow 1
+settings: advance 1
+settings: dump
+home: dump
+SCRIPT
+[ "$status" -eq 0 ] || fail "orrery-device exited with status $status"
 
-python3 - "$work" <<'PY' || fail "the dock did not follow the carousel page"
-import json, os, struct, sys
-work = sys.argv[1]
-def lines(name):
-    return [json.loads(l) for l in open(os.path.join(work, name)).read().splitlines()]
-before, after = [d["dock"] for d in lines("home.out")]
-settings, = lines("settings.out")
+python3 - "$work/out" <<'PY' || fail "the dock did not follow the carousel page"
+import json, struct, sys
+dumps = {"home": [], "settings": []}
+for line in open(sys.argv[1]).read().splitlines():
+    role, text = line.split(": ", 1)
+    dumps[role].append(json.loads(text))
+before, after = [d["dock"] for d in dumps["home"]]
+settings, = dumps["settings"]
 stored = settings["settings"]
 tilt = stored["tilt-portrait"]
 single = struct.unpack("f", struct.pack("f", tilt))[0]
