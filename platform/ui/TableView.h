@@ -170,6 +170,9 @@ public:
     std::optional<RowEditingInfo> editingInfoForRowAtIndexPath(const IndexPath& indexPath);
     // The row whose reorder control a finger is dragging, if any.
     std::optional<IndexPath> indexPathForDraggedRow() const;
+    // How near the top or bottom edge of what shows a finger dragging a row
+    // sets the table scrolling.
+    static constexpr double dragAutoscrollEdge = 40;
     // How far down (negative: up) a finger holding a row's reorder control
     // must carry it for the table to propose `place` (the row's index path
     // once moved there); none for a row or place the table does not have.

@@ -16,7 +16,6 @@ namespace {
 constexpr double kMakeRoomDuration = 0.2;
 constexpr double kDropDuration = 0.25;
 constexpr float kLiftedShadowOpacity = 0.3f;
-constexpr double kAutoscrollEdge = 40;      // how near an edge the finger starts scrolling
 constexpr double kAutoscrollSpeed = 600;    // points per second with the finger at the edge
 constexpr double kAutoscrollInterval = 1.0 / 60;
 
@@ -54,10 +53,10 @@ bool TableView::beginRowDrag(TableViewCell& cell, Point p) {
 void TableView::autoscrollDraggedRow() {
     if (!drag_) return;
     const double y = drag_->finger.y;
-    const double top = contentInset().top + kAutoscrollEdge, bottom = bounds().height() - contentInset().bottom - kAutoscrollEdge;
+    const double top = contentInset().top + dragAutoscrollEdge, bottom = bounds().height() - contentInset().bottom - dragAutoscrollEdge;
     double depth = 0;
-    if (y < top) depth = -std::min(1.0, (top - y) / kAutoscrollEdge);
-    else if (y > bottom) depth = std::min(1.0, (y - bottom) / kAutoscrollEdge);
+    if (y < top) depth = -std::min(1.0, (top - y) / dragAutoscrollEdge);
+    else if (y > bottom) depth = std::min(1.0, (y - bottom) / dragAutoscrollEdge);
     if (depth == 0) return;
     const double offset = std::clamp(contentOffset().y + depth * kAutoscrollSpeed * kAutoscrollInterval, minimumOffsetY(), maximumOffsetY());
     if (offset == contentOffset().y) return;
