@@ -222,8 +222,8 @@ std::vector<PSSpecifier::Ptr> carouselSettingsRows(CarouselSettingsController& p
     using P = CarouselSettingsController;
     auto spinner = PSSpecifier::preferenceSpecifierNamed("", page.shared_from_this(), {}, {}, "", PSCellType::Spinner);
     spinner->setProperty(kPreviewHeight, "height");
-    auto copy = button(page, copyButtonTitle(contract::editOrientation(snapshot) == contract::Orientation::Landscape),
-                       "copyBtn", &P::copyValues);
+    const bool landscape = contract::editOrientation(snapshot) == contract::Orientation::Landscape;
+    auto copy = button(page, copyButtonTitle(landscape ? 1 : 0), "copyBtn", &P::copyValues);
     page.setButtonSpec(copy);
 
     std::vector<PSSpecifier::Ptr> rows{

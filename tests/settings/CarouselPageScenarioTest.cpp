@@ -54,6 +54,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
+    // The exit status and what settings-sim said on its error stream.
+    std::pair<int, std::string> runFailing(const std::string& script) {
+        std::ofstream(base_ / "script.txt") << script;
+        const std::string command = std::string(SETTINGS_SIM) + " --root " + (base_ / "root").string() +
+                                    " --headless --script " + (base_ / "script.txt").string() + " >/dev/null 2>" +
+                                    (base_ / "err.txt").string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(base_ / "err.txt")};
+    }
+
     // The dumps of a scenario that must run through.
     std::vector<Json> run(const std::string& script) {
         std::ofstream(base_ / "script.txt") << script;
@@ -216,5 +226,47 @@ TEST_F(CarouselPageScenarioTest, TheColourPageIsPresetAndWritesEveryChangeOfADra
     EXPECT_EQ(d[1]["settings"]["GlowColor"], text);
     EXPECT_TRUE(d[1]["preview"].is_null());
 }
+
+TEST_F(CarouselPageScenarioTest, AHeldStepperRepeatsAndEveryStepIsStoredAndAnnounced) {
+    auto d = run(std::string(kOpenPage) + "step maxVisIcons plus\ndump\nstep maxVisIcons plus 1.5\ndump\n"
+                 "step maxVisIcons minus\ndump\n");
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0]["settings"]["maxVisIcons-portrait"], 9.0);
+    const double held = d[1]["settings"]["maxVisIcons-portrait"].get<double>();
+    EXPECT_GT(held, 10.0) << "holding the button repeats the step";
+    EXPECT_EQ((*rowWithKey(d[1], "maxVisIcons"))["value"], std::to_string(static_cast<int>(held)));
+    EXPECT_EQ(d[2]["settings"]["maxVisIcons-portrait"], held - 1);
+    const auto posted = d[2]["notifications"].get<std::vector<std::string>>();
+    EXPECT_EQ(posted.size(), static_cast<std::size_t>(held - 8 + 1));
+    EXPECT_EQ(countOf(posted, "OrreryDockChangedNotification"), posted.size());
+}
+
+struct BadCommandCase {
+    const char* lines;
+    const char* said;
+};
+
+class CarouselPageBadCommandTest : public CarouselPageScenarioTest,
+                                   public ::testing::WithParamInterface<BadCommandCase> {};
+
+// A command that cannot be carried out stops the run, says why, and changes nothing.
+TEST_P(CarouselPageBadCommandTest, SaysPlainlyWhatWentWrong) {
+    auto [status, said] = runFailing(std::string(kOpenPage) + GetParam().lines);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(said.find(GetParam().said), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(base_ / "root/var/mobile/Library/Preferences/org.orrery.dock.plist"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CarouselPageBadCommandTest,
+    ::testing::Values(BadCommandCase{"slide tilt 1.5\n", "VALUE must be between the slider's"},
+                      BadCommandCase{"slide noSuchKey 0.5\n", "no row of key \"noSuchKey\" on the page"},
+                      BadCommandCase{"slide kListValue 1\n", "has no such control"},
+                      BadCommandCase{"segment currentEditOrientation 2\n", "INDEX must be from 0 to 1"},
+                      BadCommandCase{"step maxVisIcons up\n", "must be plus or minus"},
+                      BadCommandCase{"choose Linear\n", "the page on top is no choice list"},
+                      BadCommandCase{"pick 10 10\n", "no colour picker is shown"},
+                      BadCommandCase{"back\npreview tap 0\n", "no preview is shown"},
+                      BadCommandCase{"preview spin\n", "usage: preview tap INDEX"}));
 
 }  // namespace
