@@ -205,6 +205,18 @@ TEST_F(CarouselPageScenarioTest, ADragOfThePreviewPlaysTheChosenScrollAnimation)
     EXPECT_EQ(d[0]["pages"].size(), 2u) << "the drag opened nothing";
 }
 
+TEST_F(CarouselPageScenarioTest, ATapOnAPreviewItemCentresItAndAHoldDoesNothingMore) {
+    auto d = run(std::string("boot\nwrite enabledApps -array com.apple.mobilemail com.apple.mobilesafari "
+                             "com.apple.mobilephone\nwrite kListValue -string 0\n") +
+                 std::string(kOpenPage).substr(5) + "preview tap 1\nadvance 1\ndump\npreview hold\nadvance 1\ndump\n");
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["preview"]["currentItemIndex"], 1);
+    EXPECT_EQ(d[0]["preview"]["scrollOffset"], 1.0);
+    EXPECT_EQ(d[1]["preview"]["currentItemIndex"], 1);
+    EXPECT_EQ(d[1]["pages"], d[0]["pages"]);
+    EXPECT_EQ(d[1]["notifications"], Json::array());
+}
+
 TEST_F(CarouselPageScenarioTest, TheColourPageIsPresetAndWritesEveryChangeOfADrag) {
     auto d = run("boot\ncreate-marker\nwrite isGlowBGOn -bool true\nwrite GlowColor -string hsba:0.5:0.25:1:1:0\n"
                  "open\ntap Carousel Settings\nadvance 1\ntap Highlight Color\nadvance 1\ndump\n"

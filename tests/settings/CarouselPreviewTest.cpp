@@ -229,12 +229,13 @@ TEST_F(CarouselPreviewTest, ADragScrollsThePreviewAndNothingElse) {
     openCarouselPage();
     Zoetrope& c = carousel();
     const double before = c.scrollOffset();
+    const ui::Point tableBefore = topPage().table()->contentOffset();
     const ui::Rect b = c.bounds();
     posted_.clear();
-    drag(inWindow(c, {b.midX() + 60, b.midY()}), inWindow(c, {b.midX() - 60, b.midY()}), 10, 0.3);
+    drag(inWindow(c, {b.midX() + 60, b.midY()}), inWindow(c, {b.midX() - 60, b.midY() + 20}), 10, 0.3);
     settle(3);
     EXPECT_NE(c.scrollOffset(), before);
-    EXPECT_EQ(topPage().table()->contentOffset().y, topPage().table()->contentOffset().y);
+    EXPECT_EQ(topPage().table()->contentOffset(), tableBefore) << "the carousel keeps its touch from the table";
     EXPECT_TRUE(posted_.empty());
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);
 }
