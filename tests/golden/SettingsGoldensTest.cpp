@@ -63,7 +63,8 @@ TEST_P(SettingsPage, MatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsPage,
-                         ::testing::Values("root-first-run", "root", "acknowledgements", "carousel-top", "color"), [](const auto& info) {
+                         ::testing::Values("root-first-run", "root", "acknowledgements", "carousel-top", "color",
+                                           "enabled-apps", "favorites", "hold-actions"), [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
