@@ -174,3 +174,26 @@ TEST_F(ui_ImageFile, RefusesAJpegDeclaringAHugeSize) {
         }
     EXPECT_FALSE(Image::fromJpegData(jpeg));
 }
+
+namespace {
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+}  // namespace
+
+// The same for a PNG whose header (with a valid checksum) declares 16000 x 16000.
+TEST_F(ui_ImageFile, RefusesAPngDeclaringAHugeSize) {
+    Bytes png = pngBytes(4, 4);
+    for (std::size_t at : {16u, 20u}) {
+        png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x3e, png[at + 3] = 0x80;  // 16000
+    }
+    const std::uint32_t crc = crc32(&png[12], 17);  // chunk type and data
+    for (int i = 0; i < 4; ++i) png[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
+    EXPECT_FALSE(Image::imageWithContentsOfFile(write("huge.png", png)));
+    EXPECT_TRUE(Image::imageWithContentsOfFile(write("small.png", pngBytes(4, 4))));
+}
