@@ -64,7 +64,8 @@ TEST_P(SettingsPage, MatchesItsGolden) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsPage,
                          ::testing::Values("root-first-run", "root", "acknowledgements", "carousel-top", "color",
-                                           "enabled-apps", "favorites", "hold-actions"), [](const auto& info) {
+                                           "enabled-apps", "favorites", "hold-actions", "tutorial-welcome",
+                                           "tutorial-credits", "tutorial-tap", "tutorial-hold"), [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';
