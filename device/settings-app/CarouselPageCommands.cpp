@@ -77,7 +77,8 @@ std::variant<Json, Outcome> pageState(const SettingsApplication& app) {
         return Outcome::badArgument("the page \"" + page->navigationTitle() + "\" shows no rows");
     const runtime::Value text = runtime::send(object, "debugState");
     Json state = Json::parse(text.string() ? *text.string() : "", nullptr, false);
-    if (!state.is_object()) return Outcome::failure(std::string("the page ") + page->className() + " describes itself in no JSON object");
+    if (!state.is_object())
+        return Outcome::failure(std::string("the page ") + page->className() + " describes itself in no JSON object");
     return state;
 }
 
