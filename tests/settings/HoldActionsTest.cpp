@@ -186,13 +186,17 @@ TEST_F(HoldActionsTest, TheBadgeSwitchStoresABooleanAndNotifiesOncePerFlip) {
     EXPECT_EQ(row->name(), "All Applications Shown");
     EXPECT_FALSE(row->performGetter().asBool());
 
-    auto* cell = dynamic_cast<settings::host::PSTableCell*>(page->table()->cellForRowAtIndexPath({0, 0}));
-    ASSERT_NE(cell, nullptr);
-    EXPECT_STREQ(cell->className(), "PSOrrerySwitch");
-    tapView(*cell->control());
+    // The switch of the row as shown now (the row is shown anew after each flip).
+    auto shownSwitch = [&]() -> ui::Control& {
+        auto* cell = dynamic_cast<settings::host::PSTableCell*>(page->table()->cellForRowAtIndexPath({0, 0}));
+        if (!cell || !cell->control()) throw std::runtime_error("the row shows no switch");
+        EXPECT_STREQ(cell->className(), "PSOrrerySwitch");
+        return *cell->control();
+    };
+    tapView(shownSwitch());
     EXPECT_EQ(*contract::readSettings()->at("badgeAllApps").boolean(), true);
     EXPECT_EQ(posted_, Strings{"OrreryBadgeChangeNotification"});
-    tapView(*cell->control());
+    tapView(shownSwitch());
     EXPECT_EQ(*contract::readSettings()->at("badgeAllApps").boolean(), false);
     EXPECT_EQ(posted_.size(), 2u);
 
