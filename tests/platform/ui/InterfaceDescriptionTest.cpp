@@ -252,6 +252,8 @@ TEST_F(ui_InterfaceDescription, BrokenDescriptionsGiveAClearErrorAndNoViews) {
         {with("numberOfLines", -1), "view.numberOfLines: expected a line count"},
         {with("tag", 1.5), "view.tag: expected an integer"},
         {with("hidden", "yes"), "view.hidden: expected true or false"},
+        {with("alpha", 1.5), "view.alpha: expected a number from 0 to 1"},
+        {with("minimumScaleFactor", -0.5), "view.minimumScaleFactor: expected a number from 0 to 1"},
         {with("outlet", ""), "view.outlet: an outlet needs a name"},
         {with("tapAction", "launchMissiles:"), "action \"launchMissiles:\" is not an operation of TestInterfacePanel"},
         {with("subviews", "none"), "view.subviews: expected an array"},
