@@ -138,7 +138,7 @@ std::variant<Json, Outcome> shownPreview(const SettingsApplication& app) {
 
 ui::Point previewCentre(const Json& preview) {
     const Json& f = preview["frame"];
-    return {f[0].get<double>() + f[2].get<double>() / 2, f[1].get<double>() + f[3].get<double>() / 2};
+    return {f["x"].get<double>() + f["width"].get<double>() / 2, f["y"].get<double>() + f["height"].get<double>() / 2};
 }
 
 // --- Parsing --------------------------------------------------------------------------
