@@ -210,3 +210,21 @@ TEST_F(EnabledApplicationsTest, TheDumpDescribesTheTableAndTheSwitch) {
     EXPECT_EQ(table["sections"][1]["rows"][0]["editingStyle"], "insert");
     EXPECT_EQ(table["sections"][1]["rows"].size(), 4u);
 }
+
+TEST_F(EnabledApplicationsTest, TheTableAsksToConfirmWithDisableAndTheConfirmationDisables) {
+    writeList("enabledApps", {"com.apple.mobilephone", "com.apple.mobilemail"});
+    open();
+    ui::TableView& table = *page_->table();
+    auto info = table.editingInfoForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(info && info->editingControl);
+    EXPECT_TRUE(info->showsReorderControl);
+    tapAt(info->editingControl->center());
+    info = table.editingInfoForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(info && info->deleteConfirmationButton);
+    EXPECT_EQ(info->deleteConfirmationTitle, "Disable");
+    EXPECT_TRUE(posted_.empty());
+    tapAt(info->deleteConfirmationButton->center());
+    EXPECT_EQ(storedList("enabledApps"), Strings{"com.apple.mobilemail"});
+    EXPECT_EQ(enabled(), Strings{"Mail"});
+    EXPECT_EQ(posted_, Strings{"OrreryAppsChangedNotification"});
+}
