@@ -79,7 +79,8 @@ void EditorPage::applyContentInset() {
 void EditorPage::scheduleCaching() {
     std::weak_ptr<runtime::Object> weak = weak_from_this();
     cachingTimer_ = foundation::RunLoop::main().scheduleTimer(kCachingDelay, false, [this, weak] {
-        if (weak.expired()) return;
+        const auto alive = weak.lock();
+        if (!alive) return;
         cachingTimer_->invalidate();
         cachingTimer_.reset();
         cacheData();
