@@ -27,9 +27,13 @@ the home screen runs in a process of its own; a respring starts a new one that
 keeps only the device's files and the clock's time.
 
 Without --headless it shows the home screen in a window (N window pixels per
-point, 1 unless given) on the real clock. Mouse: press, move and release is one
-finger (drag the dock to scroll it, click to tap, press and hold to hold).
-Keys: r rotates between portrait and landscape, s resprings, q or Escape quits.
+point; unless given, the largest that fits the display; the window can be
+resized) on the real clock. Mouse: press, move and release is one finger (drag
+the dock to scroll it, click to tap, press and hold to hold); the wheel, the
+trackpad and the arrow keys scroll the dock by one item. Keys: r rotates
+between portrait and landscape, s resprings, h or ? shows the help (shown once
+at the first start), q or Escape quits. The title names the carousel type and
+the hold action in force.
 Settings written by another process with --notify arrive over the session bus.
 
 Commands:
@@ -63,7 +67,7 @@ struct Arguments {
     device::SimulatorOptions options;
     std::string script;
     bool headless = false;
-    double scale = 1.0;
+    double scale = 0;  // 0: the largest that fits the display
 };
 
 int usageError(const std::string& message) {

@@ -1,7 +1,12 @@
 // The desktop window the simulated screen is shown in (SDL2): one streaming
-// texture the size of the window, replaced by every frame.
+// texture the size of the frame, drawn into the window at whatever size the
+// user gives it (the frame's proportions kept, mouse positions given in frame
+// pixels). The window never opens larger than the display; with
+// ORRERY_WINDOW_HALF=left or right it opens in that half of the display
+// (two applications side by side).
 #pragma once
 
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
 #include <memory>
@@ -15,6 +20,9 @@ namespace device {
 
 class SimulatorWindow {
 public:
+    // Window pixels per point that show a screen of `points` whole on the
+    // display (or its half), at most 2; 1 when no display answers.
+    static double scaleThatFits(ui::Size points);
     // Nothing when no display can be opened; `problem` says why.
     static std::unique_ptr<SimulatorWindow> open(const std::string& title, int pixelWidth, int pixelHeight,
                                                  std::string& problem);
@@ -22,8 +30,9 @@ public:
     SimulatorWindow(const SimulatorWindow&) = delete;
     SimulatorWindow& operator=(const SimulatorWindow&) = delete;
 
-    // Shows the image, resizing the window first when the image's size differs
-    // (a rotation). False when the texture cannot be made.
+    void setTitle(const std::string& title);
+    // Shows the image; when its size differs (a rotation) the window takes
+    // the new proportions first. False when the texture cannot be made.
     bool present(const ui::Image& frame);
 
 private:
@@ -34,6 +43,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
+    std::string title_;
 };
 
 }  // namespace device
