@@ -5,7 +5,6 @@
 #include "settings/host/Bundle.h"
 #include "settings/tutorial/PurchaseViewController.h"
 
-#include <algorithm>
 #include <numbers>
 
 namespace settings::tutorial {
