@@ -133,6 +133,19 @@ TEST_F(TutorialTest, ACompletedSwipeShowsTheNextPanelsEntranceAndAReleasedOneRep
     EXPECT_EQ(pager.pageControl().currentPage(), 1);
 }
 
+TEST_F(TutorialTest, GoingBackToAPanelPlaysItsEntranceAgain) {
+    TutViewController& pager = presentTutorial();
+    goTo(1);
+    swipe(false);
+    foundation::RunLoop::main().advanceBy(ui::PageViewController::settleDuration + 0.02);
+    ASSERT_EQ(pager.currentPanel(), pager.panels()[0].get());
+    EXPECT_LT(shownAlpha(*current().titleView()), 0.2f);
+    EXPECT_LT(shownAlpha(*panel<PurchaseViewController>(0).exitBtn()), 0.05f);
+    EXPECT_EQ(pager.pageControl().currentPage(), 0);
+    settle(1.1);
+    EXPECT_EQ(shownAlpha(*panel<PurchaseViewController>(0).exitBtn()), 1.0f);
+}
+
 TEST_F(TutorialTest, SwipingPastTheLastPanelShowsTheEmptyPageThenClosesTheTutorial) {
     TutViewController& pager = presentTutorial();
     goTo(2);
