@@ -112,6 +112,21 @@ TEST_F(EditorsScenarioTest, ReorderAndDisableByTouchesAndRefusedMovesChangeNeith
     EXPECT_EQ(texts(d[2], 1).size(), texts(d[1], 1).size() + 1);
 }
 
+TEST_F(EditorsScenarioTest, ARowCarriedPastWhatShowsScrollsTheTableOn) {
+    std::string script = "write enabledApps -array";
+    for (const char* id : {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps", "com.apple.camera",
+                           "com.apple.mobilecal", "com.apple.mobilenotes", "com.apple.Music", "com.apple.mobileslideshow",
+                           "com.apple.weather", "com.apple.calculator", "com.apple.reminders", "com.apple.mobiletimer",
+                           "com.apple.MobileSMS", "com.apple.Preferences"})
+        script += std::string(" ") + id;
+    auto d = run(script + "\n" + kOpenApplications + "move-row 0:13 0:0\ndump\n");
+    ASSERT_EQ(d.size(), 1u);
+    const Strings enabled = stored(d[0], "enabledApps");
+    ASSERT_EQ(enabled.size(), 14u);
+    EXPECT_EQ(enabled.front(), "com.apple.Preferences");
+    EXPECT_EQ(enabled[1], "com.apple.mobilephone");
+}
+
 TEST_F(EditorsScenarioTest, TheHoldPageFromNothingToZeroTwoAndBackToZero) {
     auto d = run(std::string(kOpenHoldActions) + "dump\nmove-row 1:1 0:1\ndump\nmove-row 1:0 0:0\nmove-row 1:2 0:0\ndump\n"
                  "move-row 0:1 1:2\ndump\n");
