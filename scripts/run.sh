@@ -7,6 +7,7 @@
 # ./out/tour/.
 #   ORRERY_ROOT  the device root of the window run (default ./device-root)
 set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 
 say() { echo "run.sh: $*"; }
@@ -25,11 +26,23 @@ runner="$PWD/build/device/runner/orrery-device"
 tool="$PWD/build/tools/orrery-defaults"
 
 # Both windows on one device root and one session bus; the first to close
-# closes the other. Status 3: no window could be opened.
+# closes the other. Status 3: no window could be opened. The Settings
+# application starts once the home screen shows: a fresh device root is set
+# up by the first application to boot on it.
 two_windows() {
-  local root="$1" home settings status=0
-  ORRERY_WINDOW_HALF=left "$sim" --root "$root" &
+  local root="$1" home settings status=0 log
+  log="$(mktemp)"
+  ORRERY_WINDOW_HALF=left "$sim" --root "$root" > >(tee "$log") &
   home=$!
+  until grep -q "showing in a window" "$log"; do
+    if ! kill -0 "$home" 2>/dev/null; then
+      wait "$home" || status=$?
+      rm -f "$log"
+      return "$status"
+    fi
+    sleep 0.1
+  done
+  rm -f "$log"
   ORRERY_WINDOW_HALF=right "$settings_sim" --root "$root" &
   settings=$!
   wait -n "$home" "$settings" || status=$?
@@ -119,7 +132,7 @@ if [ -n "${DISPLAY:-}" ]; then
   root="${ORRERY_ROOT:-$PWD/device-root}"
   if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
     say "no session bus is running: starting a private one (dbus-run-session) for both applications"
-    ORRERY_RUN_BUILT=1 exec dbus-run-session -- bash "$0" "$@"
+    ORRERY_RUN_BUILT=1 exec dbus-run-session -- bash "$self" "$@"
   fi
   say "display $DISPLAY found: the home screen (left) and the Settings application (right) on device root $root"
   say "session bus: $DBUS_SESSION_BUS_ADDRESS"
