@@ -65,7 +65,8 @@ std::variant<ui::TableView*, Outcome> topTable(const SettingsApplication& app) {
     if (!page) return Outcome::badArgument("no page is open: open first");
     ui::TableView* table = findTable(*page->view());
     if (!table) return Outcome::badArgument("the page \"" + page->navigationTitle() + "\" shows no rows");
-    if (!table->isEditing()) return Outcome::badArgument("the page \"" + page->navigationTitle() + "\" is not editing its rows");
+    if (!table->isEditing())
+        return Outcome::badArgument("the page \"" + page->navigationTitle() + "\" is not editing its rows");
     return table;
 }
 

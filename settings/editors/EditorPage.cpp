@@ -39,7 +39,9 @@ const ui::TableView::Ptr& EditorPage::table() {
     return table_;
 }
 
-ui::TableView::Ptr EditorPage::makeTable(ui::Rect frame) { return ui::TableView::make(frame, ui::TableViewStyle::grouped); }
+ui::TableView::Ptr EditorPage::makeTable(ui::Rect frame) {
+    return ui::TableView::make(frame, ui::TableViewStyle::grouped);
+}
 
 void EditorPage::loadView() {
     auto page = ui::View::make({{}, *contentSize()});

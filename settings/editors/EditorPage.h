@@ -51,7 +51,8 @@ protected:
     // A row cell of class Cell, reused when one is pooled.
     template <class Cell>
     std::shared_ptr<Cell> dequeueCell(ui::TableView& table) {
-        if (auto reused = std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
+        if (auto reused =
+                std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier(Cell::kReuseIdentifier)))
             return reused;
         return std::make_shared<Cell>(ui::TableViewCellStyle::defaultStyle, Cell::kReuseIdentifier);
     }

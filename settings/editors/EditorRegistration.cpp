@@ -14,8 +14,9 @@ namespace {
 // Made through the page's own factory, which starts what it defers.
 template <class Page>
 void registerEditor(const char* name, const char* base) {
-    runtime::registerClass(name, base)
-        .addClassMethod("new", [](const runtime::ObjectPtr&, const runtime::Args&) { return runtime::Value(Page::make()); });
+    runtime::registerClass(name, base).addClassMethod("new", [](const runtime::ObjectPtr&, const runtime::Args&) {
+        return runtime::Value(Page::make());
+    });
     runtime::getClass(name)->addInstanceMethod("debugState", editorDebugState);
 }
 

@@ -45,7 +45,8 @@ void EnabledApplications::cacheData() {
 void EnabledApplications::updateDisabledAppsArray() {
     disabledApps_.clear();
     for (const auto& [identifier, entry] : cachedData_)
-        if (!identifier.empty() && std::find(enabledApps_.begin(), enabledApps_.end(), identifier) == enabledApps_.end())
+        if (!identifier.empty() &&
+            std::find(enabledApps_.begin(), enabledApps_.end(), identifier) == enabledApps_.end())
             disabledApps_.push_back(identifier);
     std::stable_sort(disabledApps_.begin(), disabledApps_.end(), [this](const std::string& a, const std::string& b) {
         return caseInsensitiveLess(cachedData_.at(a).name, cachedData_.at(b).name);

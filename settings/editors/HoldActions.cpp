@@ -40,7 +40,8 @@ bool contains(const HoldCodes& codes, std::int64_t code) {
 }  // namespace
 
 const HoldActionRow* holdActionRow(std::int64_t code) {
-    return code >= 0 && code < static_cast<std::int64_t>(kRows.size()) ? &kRows[static_cast<std::size_t>(code)] : nullptr;
+    return code >= 0 && code < static_cast<std::int64_t>(kRows.size()) ? &kRows[static_cast<std::size_t>(code)]
+                                                                       : nullptr;
 }
 
 HoldCodes sanitizedHoldCodes(const std::optional<HoldCodes>& stored) {

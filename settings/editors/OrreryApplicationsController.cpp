@@ -24,7 +24,8 @@ std::shared_ptr<OrreryApplicationsController> OrreryApplicationsController::make
 }
 
 OrreryApplicationsController::OrreryApplicationsController(std::optional<ui::Size> contentSize)
-    : EditorPage(contentSize), hiddenAppsSwitch_(ui::Switch::make({0, 0, ui::Switch::size.width, ui::Switch::size.height})) {
+    : EditorPage(contentSize),
+      hiddenAppsSwitch_(ui::Switch::make({0, 0, ui::Switch::size.width, ui::Switch::size.height})) {
     setTitle(kTitle);
     hiddenAppsSwitch_->setOnTintColor(pages::kAccentColor);
     hiddenAppsSwitch_->addTarget(ui::ControlEvent::ValueChanged, [this](ui::Control&) { switchFlipped(); });
@@ -60,7 +61,8 @@ ui::TableViewCell::Ptr OrreryApplicationsController::cellForRowAtIndexPath(ui::T
                                                                            const ui::IndexPath& indexPath) {
     auto cell = dequeueCell<OrreryEnabledAppCell>(table);
     if (!lists_.didCacheData()) {
-        showLoading(*cell, indexPath.section == 0 ? "Loading Enabled Applications..." : "Loading Disabled Applications...");
+        showLoading(*cell,
+                    indexPath.section == 0 ? "Loading Enabled Applications..." : "Loading Disabled Applications...");
         return cell;
     }
     const std::string* identifier = lists_.identifierAt(indexPath);
@@ -78,8 +80,8 @@ std::string OrreryApplicationsController::titleForFooterInSection(ui::TableView&
     return section == 0 ? kEnabledFooter : "";
 }
 
-ui::TableViewCellEditingStyle OrreryApplicationsController::editingStyleForRowAtIndexPath(ui::TableView&,
-                                                                                        const ui::IndexPath& indexPath) {
+ui::TableViewCellEditingStyle OrreryApplicationsController::editingStyleForRowAtIndexPath(
+    ui::TableView&, const ui::IndexPath& indexPath) {
     if (!lists_.didCacheData()) return ui::TableViewCellEditingStyle::none;
     return indexPath.section == 0 ? ui::TableViewCellEditingStyle::remove : ui::TableViewCellEditingStyle::insert;
 }

@@ -26,7 +26,8 @@ public:
     ui::TableViewCell::Ptr cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
     std::string titleForHeaderInSection(ui::TableView&, std::int64_t section) override;
     std::string titleForFooterInSection(ui::TableView&, std::int64_t section) override;
-    ui::TableViewCellEditingStyle editingStyleForRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) override;
+    ui::TableViewCellEditingStyle editingStyleForRowAtIndexPath(ui::TableView&,
+                                                                const ui::IndexPath& indexPath) override;
     void commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
                             const ui::IndexPath& indexPath) override;
     ui::IndexPath targetIndexPathForMoveFromRowAtIndexPath(ui::TableView&, const ui::IndexPath& source,

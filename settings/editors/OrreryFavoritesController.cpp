@@ -32,8 +32,8 @@ ui::TableViewCell::Ptr OrreryFavoritesController::cellForRowAtIndexPath(ui::Tabl
                                                                         const ui::IndexPath& indexPath) {
     auto cell = dequeueCell<OrreryFavAppCell>(table);
     if (!lists_.didCacheData()) {
-        showLoading(*cell,
-                    indexPath.section == 0 ? "Loading Favorited Applications..." : "Loading Unfavorited Applications...");
+        showLoading(*cell, indexPath.section == 0 ? "Loading Favorited Applications..."
+                                                  : "Loading Unfavorited Applications...");
         return cell;
     }
     const std::string* identifier = lists_.identifierAt(indexPath);

@@ -42,7 +42,8 @@ std::int64_t OrreryHoldController::numberOfRowsInSection(ui::TableView&, std::in
     return actions_.rowCount(section);
 }
 
-ui::TableViewCell::Ptr OrreryHoldController::cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+ui::TableViewCell::Ptr OrreryHoldController::cellForRowAtIndexPath(ui::TableView& table,
+                                                                   const ui::IndexPath& indexPath) {
     auto cell = dequeueCell<OrreryHoldAppCell>(table);
     const std::optional<std::int64_t> code = actions_.codeAt(indexPath);
     cell->setTag(code.value_or(-1));
@@ -63,12 +64,14 @@ bool OrreryHoldController::canMoveRowAtIndexPath(ui::TableView&, const ui::Index
     return HoldActions::canMove(indexPath);
 }
 
-ui::IndexPath OrreryHoldController::targetIndexPathForMoveFromRowAtIndexPath(ui::TableView&, const ui::IndexPath& source,
+ui::IndexPath OrreryHoldController::targetIndexPathForMoveFromRowAtIndexPath(ui::TableView&,
+                                                                             const ui::IndexPath& source,
                                                                              const ui::IndexPath& proposed) {
     return HoldActions::moveTarget(source, proposed);
 }
 
-void OrreryHoldController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from, const ui::IndexPath& to) {
+void OrreryHoldController::moveRowAtIndexPath(ui::TableView& table, const ui::IndexPath& from,
+                                              const ui::IndexPath& to) {
     actions_.move(from, to);
     table.reloadData();
 }

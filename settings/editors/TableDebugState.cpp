@@ -68,7 +68,8 @@ Json rowState(ui::TableView& table, const ui::IndexPath& path) {
 Json sectionState(ui::TableView& table, std::int64_t section) {
     ui::TableViewDataSource& source = *table.dataSource();
     Json rows = Json::array();
-    for (std::int64_t r = 0; r < source.numberOfRowsInSection(table, section); ++r) rows.push_back(rowState(table, {section, r}));
+    for (std::int64_t r = 0; r < source.numberOfRowsInSection(table, section); ++r)
+        rows.push_back(rowState(table, {section, r}));
     Json state = Json::object();
     add(state, "header", source.titleForHeaderInSection(table, section));
     add(state, "footer", source.titleForFooterInSection(table, section));

@@ -86,8 +86,8 @@ TEST_F(EditorsScenarioTest, AnExcludedIdentifierIsUnknownUntilTheSwitchShowsItAn
 }
 
 TEST_F(EditorsScenarioTest, AnInsertAppendsAtTheEndWhateverRowItCameFrom) {
-    auto d = run("write enabledApps -array com.apple.mobilephone com.apple.mobilemail\n" + std::string(kOpenApplications) +
-                 "dump\ninsert-row 1:3\ndump\ninsert-row 1:0\ndump\n");
+    auto d = run("write enabledApps -array com.apple.mobilephone com.apple.mobilemail\n" +
+                 std::string(kOpenApplications) + "dump\ninsert-row 1:3\ndump\ninsert-row 1:0\ndump\n");
     ASSERT_EQ(d.size(), 3u);
     const std::string third = texts(d[0], 1)[3], first = texts(d[0], 1)[0];
     EXPECT_EQ(texts(d[1], 0), (Strings{"Phone", "Mail", third}));
@@ -103,10 +103,12 @@ TEST_F(EditorsScenarioTest, ReorderAndDisableByTouchesAndRefusedMovesChangeNeith
                  "move-row 0:0 1:0\nmove-row 1:2 0:1\nmove-row 1:0 1:3\ndump\n"
                  "move-row 0:2 0:0\ndump\ndelete-row 0:1\ndump\n");
     ASSERT_EQ(d.size(), 3u);
-    EXPECT_EQ(stored(d[0], "enabledApps"), (Strings{"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps"}));
+    EXPECT_EQ(stored(d[0], "enabledApps"),
+              (Strings{"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps"}));
     EXPECT_TRUE(d[0]["notifications"].empty());
     EXPECT_EQ(texts(d[0], 0), (Strings{"Phone", "Mail", "Maps"}));
-    EXPECT_EQ(stored(d[1], "enabledApps"), (Strings{"com.apple.Maps", "com.apple.mobilephone", "com.apple.mobilemail"}));
+    EXPECT_EQ(stored(d[1], "enabledApps"),
+              (Strings{"com.apple.Maps", "com.apple.mobilephone", "com.apple.mobilemail"}));
     EXPECT_EQ(stored(d[2], "enabledApps"), (Strings{"com.apple.Maps", "com.apple.mobilemail"}));
     EXPECT_EQ(d[2]["notifications"].size(), 2u);
     EXPECT_EQ(texts(d[2], 1).size(), texts(d[1], 1).size() + 1);
@@ -114,10 +116,11 @@ TEST_F(EditorsScenarioTest, ReorderAndDisableByTouchesAndRefusedMovesChangeNeith
 
 TEST_F(EditorsScenarioTest, ARowCarriedPastWhatShowsScrollsTheTableOn) {
     std::string script = "write enabledApps -array";
-    for (const char* id : {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps", "com.apple.camera",
-                           "com.apple.mobilecal", "com.apple.mobilenotes", "com.apple.Music", "com.apple.mobileslideshow",
-                           "com.apple.weather", "com.apple.calculator", "com.apple.reminders", "com.apple.mobiletimer",
-                           "com.apple.MobileSMS", "com.apple.Preferences"})
+    for (const char* id :
+         {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps", "com.apple.camera", "com.apple.mobilecal",
+          "com.apple.mobilenotes", "com.apple.Music", "com.apple.mobileslideshow", "com.apple.weather",
+          "com.apple.calculator", "com.apple.reminders", "com.apple.mobiletimer", "com.apple.MobileSMS",
+          "com.apple.Preferences"})
         script += std::string(" ") + id;
     auto d = run(script + "\n" + kOpenApplications + "move-row 0:13 0:0\ndump\n");
     ASSERT_EQ(d.size(), 1u);
@@ -128,7 +131,8 @@ TEST_F(EditorsScenarioTest, ARowCarriedPastWhatShowsScrollsTheTableOn) {
 }
 
 TEST_F(EditorsScenarioTest, TheHoldPageFromNothingToZeroTwoAndBackToZero) {
-    auto d = run(std::string(kOpenHoldActions) + "dump\nmove-row 1:1 0:1\ndump\nmove-row 1:0 0:0\nmove-row 1:2 0:0\ndump\n"
+    auto d = run(std::string(kOpenHoldActions) +
+                 "dump\nmove-row 1:1 0:1\ndump\nmove-row 1:0 0:0\nmove-row 1:2 0:0\ndump\n"
                  "move-row 0:1 1:2\ndump\n");
     ASSERT_EQ(d.size(), 4u);
     EXPECT_EQ(d[0]["pages"].back()["class"], "OrreryHoldController");
@@ -168,7 +172,8 @@ TEST_F(EditorsScenarioTest, AFavoriteThatIsNotEnabledIsFoundThroughTheWholeDirec
 }
 
 TEST_F(EditorsScenarioTest, TheBadgePageSwitchWritesABoolean) {
-    auto d = run(std::string(kOpenHoldActions) + "tap Display Badged Items\nadvance 1\ndump\nswitch All Applications Shown on\ndump\n");
+    auto d = run(std::string(kOpenHoldActions) +
+                 "tap Display Badged Items\nadvance 1\ndump\nswitch All Applications Shown on\ndump\n");
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0]["pages"].back()["title"], "Badges Settings");
     EXPECT_EQ(d[1]["settings"]["badgeAllApps"], true);

@@ -74,7 +74,8 @@ TEST_F(FavoritesTest, MovesGoAnywhereAndOnlyTheFavoritesAreStored) {
         EXPECT_EQ(page_->lists().favApps(), move.favorites);
         EXPECT_EQ(page_->lists().unfavApps(), move.others);
         EXPECT_EQ(storedList("favApps"), move.favorites);
-        EXPECT_EQ(storedList("enabledApps"), (Strings{"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps"}));
+        EXPECT_EQ(storedList("enabledApps"),
+                  (Strings{"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps"}));
         EXPECT_EQ(contract::readSettings()->count("unfavApps"), 0u);
         EXPECT_EQ(posted_, Strings{"OrreryAppsChangedNotification"});
     }

@@ -132,7 +132,8 @@ TEST_F(HoldActionsTest, AnUnsoundStoredListIsShownSoundlyAndLeftAsStoredUntilAMo
         const std::string before = settingsBytes();
         open();
         EXPECT_EQ(page_->actions().enabledLongHold(), c.shown);
-        EXPECT_EQ(page_->numberOfRowsInSection(*page_->table(), 0) + page_->numberOfRowsInSection(*page_->table(), 1), 5);
+        EXPECT_EQ(page_->numberOfRowsInSection(*page_->table(), 0) + page_->numberOfRowsInSection(*page_->table(), 1),
+                  5);
         EXPECT_EQ(settingsBytes(), before);
     }
     contract::updateSettings({{"enabledLongHold", foundation::PlistArray{0, 2, 2, 9}}});
