@@ -146,6 +146,7 @@ struct CommandExecutor {
             session.waits_.watch(std::string(contract::notificationName(group)));
         session.respringRequest_ = respringRequestName(foundation::deviceRoot());
         session.waits_.watch(session.respringRequest_);
+        session.waits_.watch(deviceSyncName(foundation::deviceRoot()));
         return Outcome::done();
     }
     Outcome operator()(const command::Respring&) const {

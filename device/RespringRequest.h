@@ -12,4 +12,11 @@ namespace device {
 // links resolved, so two spellings of one folder give one name).
 std::string respringRequestName(const std::filesystem::path& deviceRoot);
 
+// The notification a device runner has one application post after each of
+// its lines and the home screen await (counted from boot on, like the change
+// notifications): one sender's posts arrive in order, so once it is heard,
+// every earlier post of that application has been handled. Named after the
+// device root like the respring request.
+std::string deviceSyncName(const std::filesystem::path& deviceRoot);
+
 }  // namespace device

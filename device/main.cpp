@@ -28,9 +28,13 @@ the home screen runs in a process of its own; a respring starts a new one that
 keeps only the device's files and the clock's time.
 
 Without --headless it shows the home screen in a window (N window pixels per
-point, 1 unless given) on the real clock. Mouse: press, move and release is one
-finger (drag the dock to scroll it, click to tap, press and hold to hold).
-Keys: r rotates between portrait and landscape, s resprings, q or Escape quits.
+point; unless given, the largest that fits the display; the window can be
+resized) on the real clock. Mouse: press, move and release is one finger (drag
+the dock to scroll it, click to tap, press and hold to hold); the wheel, the
+trackpad and the arrow keys scroll the dock by one item. Keys: r rotates
+between portrait and landscape, s resprings, h or ? shows the help (shown once
+at the first start), q or Escape quits. The title names the carousel type and
+the hold action in force.
 Settings written by another process with --notify arrive over the session bus.
 
 Commands:
@@ -46,9 +50,11 @@ Points are in the dock view's coordinates.
 
 wait-for serves the session bus in real time (the device clock stands still)
 until the system-wide notification NAME has arrived, and fails after SECONDS.
-Each arrival satisfies one wait-for. The six change notifications count from
-boot on, so a post from another process that arrives before its wait-for line
-still counts; any other name counts from its first wait-for on.
+Each arrival satisfies one wait-for. The six change notifications and the
+device's sync notification ("OrreryDeviceSync:" and the device root, which
+orrery-device has the Settings application post) count from boot on, so a
+post from another process that arrives before its wait-for line still counts;
+any other name counts from its first wait-for on.
 
 Another application of the same device root (settings-sim's Respring) asks
 for a respring over the session bus; the home screen restarts after the
@@ -64,7 +70,7 @@ struct Arguments {
     device::SimulatorOptions options;
     std::string script;
     bool headless = false;
-    double scale = 1.0;
+    double scale = 0;  // 0: the largest that fits the display
 };
 
 int usageError(const std::string& message) {

@@ -1,34 +1,54 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the simulator, then shows the home screen
-# with the Orrery dock: in a window when a display is available, otherwise as
-# a headless tour that writes PNG snapshots to ./out/tour/.
+# Installs what is missing, builds the device, then shows its two
+# applications, the home screen with the Orrery dock and the Settings
+# application on the Orrery pages, on one device root and one session bus:
+# in two windows side by side when a display is available, otherwise as a
+# headless tour (through the device runner) that writes PNG snapshots to
+# ./out/tour/.
 #   ORRERY_ROOT  the device root of the window run (default ./device-root)
 set -euo pipefail
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 
 say() { echo "run.sh: $*"; }
 
-say "installing missing packages (scripts/setup.sh)"
-bash scripts/setup.sh
-
-say "configuring and building springboard-sim, settings-sim and orrery-defaults in ./build"
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target springboard-sim settings-sim orrery-defaults
+if [ -z "${ORRERY_RUN_BUILT:-}" ]; then
+  say "installing missing packages (scripts/setup.sh)"
+  bash scripts/setup.sh
+  say "configuring and building springboard-sim, settings-sim, orrery-device and orrery-defaults in ./build"
+  cmake -S . -B build -G Ninja >/dev/null
+  cmake --build build --target springboard-sim settings-sim orrery-device orrery-defaults
+fi
 
 sim="$PWD/build/device/springboard-sim"
-tool="$PWD/build/tools/orrery-defaults"
 settings_sim="$PWD/build/device/settings-app/settings-sim"
+runner="$PWD/build/device/runner/orrery-device"
+tool="$PWD/build/tools/orrery-defaults"
 
-# Settings written with --notify reach the simulator over the session bus;
-# without one, a private bus is started for the simulator's lifetime.
-on_bus() {
-  if [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    "$@"
-  else
-    say "no session bus is running: starting a private one (dbus-run-session)"
-    dbus-run-session -- bash -c \
-      'echo "run.sh: the private bus is DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; exec "$@"' bash "$@"
-  fi
+# Both windows on one device root and one session bus; the first to close
+# closes the other. Status 3: no window could be opened. The Settings
+# application starts once the home screen shows: a fresh device root is set
+# up by the first application to boot on it.
+two_windows() {
+  local root="$1" home settings status=0 log
+  log="$(mktemp)"
+  ORRERY_WINDOW_HALF=left "$sim" --root "$root" > >(tee "$log") &
+  home=$!
+  until grep -q "showing in a window" "$log"; do
+    if ! kill -0 "$home" 2>/dev/null; then
+      wait "$home" || status=$?
+      rm -f "$log"
+      return "$status"
+    fi
+    sleep 0.1
+  done
+  rm -f "$log"
+  ORRERY_WINDOW_HALF=right "$settings_sim" --root "$root" &
+  settings=$!
+  wait -n "$home" "$settings" || status=$?
+  kill "$home" "$settings" 2>/dev/null || true
+  wait "$home" "$settings" 2>/dev/null || true
+  return "$status"
 }
 
 tour() {
@@ -36,70 +56,75 @@ tour() {
   rm -rf "$out"
   mkdir -p "$out"
   say "headless tour on a fresh device root ($out/device-root); snapshots go to $out"
-  on_bus "$sim" --headless --root "$out/device-root" --script - <<SCENARIO
-# The first start only warns (the alert is answered here) and keeps the stock
-# dock; the carousel replaces it from the next start on.
-boot
-snapshot $out/01-first-run-warning.png
-alert Dismiss
-respring
-snapshot $out/02-dock-cylinder.png
-# Eight applications in the dock.
-write enabledApps -array com.apple.mobilephone com.apple.mobilemail com.apple.mobilesafari com.apple.Music com.apple.MobileSMS com.apple.mobilecal com.apple.camera com.apple.Maps
-post OrreryAppsChangedNotification
-advance 0.5
-snapshot $out/03-eight-apps.png
-# A drag to the left: mid-scroll, then settled on another item.
-drag -120 0 0.25
-advance 0.1
-snapshot $out/04-scrolling.png
-advance 2
-snapshot $out/05-scrolled.png
-# A long hold steps to the next hold action: only the badged applications.
-write enabledLongHold -int-array 0 1
-badge com.apple.mobilemail 3
-badge com.apple.MobileSMS 12
-hold
-advance 1.5
-snapshot $out/06-hold-badged.png
-hold
-advance 1.5
+  "$runner" --root "$out/device-root" --script - >/dev/null <<SCENARIO
+# The first start of the home screen only warns (the alert is answered here)
+# and keeps the stock dock; the Settings application shows only Respring.
+home: boot
+home: snapshot $out/01-home-first-run-warning.png
+home: alert Dismiss
+settings: boot
+settings: open
+settings: snapshot $out/02-settings-first-run.png
+# Respring from the Settings application: the new home screen has the carousel.
+settings: tap Respring
+home: advance 0.5
+home: snapshot $out/03-home-dock-cylinder.png
+# The Settings application's pages.
+settings: open
+settings: snapshot $out/04-settings-root.png
+settings: tap Carousel Settings
+settings: advance 1
+settings: snapshot $out/05-settings-carousel-page.png
+# Edits in the Settings application; the dock follows each one.
+settings: tap Carousel Type
+settings: advance 1
+settings: snapshot $out/06-settings-carousel-type.png
+settings: tap Cover Flow 1
+settings: advance 1
+settings: back
+settings: advance 1
+home: advance 0.5
+home: snapshot $out/07-home-dock-cover-flow.png
+settings: slide tilt 0.4 3
+settings: switch Remove Icon Labels on
+settings: switch Highlight Running Apps? on
+settings: advance 1
+settings: snapshot $out/08-settings-carousel-page-edited.png
+home: launch com.apple.mobilephone
+home: advance 0.5
+home: snapshot $out/09-home-dock-no-labels-glow.png
+settings: tap Highlight Color
+settings: advance 1
+settings: snapshot $out/10-settings-colour-page.png
+settings: back
+settings: advance 1
+settings: tap Item Hold Actions
+settings: advance 1
+settings: snapshot $out/11-settings-hold-actions.png
+settings: back
+settings: advance 1
+settings: back
+settings: advance 1
+settings: tap Enabled Applications
+settings: advance 1
+settings: snapshot $out/12-settings-enabled-applications.png
+settings: back
+settings: advance 1
+settings: tap Tutorial
+settings: advance 1
+settings: snapshot $out/13-settings-tutorial-1.png
+settings: swipe left
+settings: advance 1
+settings: snapshot $out/14-settings-tutorial-2.png
+settings: swipe left
+settings: advance 1
+settings: snapshot $out/15-settings-tutorial-3.png
 # Landscape: the dock runs down the side, laid out vertically (read at the
 # next rotation; the setting has no notification of its own).
-write vertLandscape -bool true
-rotate 3
-advance 0.5
-snapshot $out/07-landscape.png
-rotate 1
-advance 0.5
-write kListValue -int 0
-post OrreryCarouselChangeNotification
-advance 0.5
-snapshot $out/08-linear.png
-write kListValue -int 6
-post OrreryCarouselChangeNotification
-advance 0.5
-snapshot $out/09-inverted-wheel.png
-write kListValue -int 7
-post OrreryCarouselChangeNotification
-advance 0.5
-snapshot $out/10-cover-flow.png
-write kListValue -int 9
-post OrreryCarouselChangeNotification
-advance 0.5
-snapshot $out/11-time-machine.png
-# Labels removed, running applications glowing green.
-write kListValue -int 3
-post OrreryCarouselChangeNotification
-launch com.apple.mobilephone
-launch com.apple.Music
-write removeLabels -bool true
-write isGlowBGOn -bool true
-write GlowColor -string rgba:0.0:1.0:0.0:1.0:0
-post OrreryAppsChangedNotification
-post OrreryColorChangeNotification
-advance 0.5
-snapshot $out/12-no-labels-glow.png
+home: write vertLandscape -bool true
+home: rotate 3
+home: advance 0.5
+home: snapshot $out/16-home-landscape.png
 SCENARIO
   say "tour done: the snapshots are in $out:"
   ls -1 "$out"/*.png | sed 's/^/  /'
@@ -107,15 +132,19 @@ SCENARIO
 
 if [ -n "${DISPLAY:-}" ]; then
   root="${ORRERY_ROOT:-$PWD/device-root}"
-  say "display $DISPLAY found: opening the simulator in a window (device root $root)"
-  say "change settings from another terminal on the same session bus, e.g.:"
-  say "  $tool --root $root write kListValue -string 7 --notify"
-  say "or open the Settings application on the same device root (its Respring restarts this home screen):"
-  say "  $settings_sim --root $root"
+  if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    say "no session bus is running: starting a private one (dbus-run-session) for both applications"
+    ORRERY_RUN_BUILT=1 exec dbus-run-session -- bash "$self" "$@"
+  fi
+  say "display $DISPLAY found: the home screen (left) and the Settings application (right) on device root $root"
+  say "session bus: $DBUS_SESSION_BUS_ADDRESS"
+  say "edit a setting in the Settings window and the dock follows; its Respring restarts the home screen"
+  say "settings can also be changed from another terminal on the same bus, e.g.:"
+  say "  DBUS_SESSION_BUS_ADDRESS='$DBUS_SESSION_BUS_ADDRESS' $tool --root $root write kListValue -string 7 --notify"
   status=0
-  on_bus "$sim" --root "$root" || status=$?
+  two_windows "$root" || status=$?
   if [ "$status" -ne 3 ]; then exit "$status"; fi
-  say "the window did not open; running the headless tour instead"
+  say "the windows did not open; running the headless tour instead"
 else
   say "no display (\$DISPLAY is not set): running the headless tour"
 fi

@@ -77,7 +77,8 @@ std::variant<Json, Outcome> pageState(const SettingsApplication& app) {
         return Outcome::badArgument("the page \"" + page->navigationTitle() + "\" shows no rows");
     const runtime::Value text = runtime::send(object, "debugState");
     Json state = Json::parse(text.string() ? *text.string() : "", nullptr, false);
-    if (!state.is_object()) return Outcome::failure(std::string("the page ") + page->className() + " describes itself in no JSON object");
+    if (!state.is_object())
+        return Outcome::failure(std::string("the page ") + page->className() + " describes itself in no JSON object");
     return state;
 }
 
@@ -118,8 +119,17 @@ std::variant<V*, Outcome> controlOfKey(const SettingsApplication& app, const std
     return controlOfRow<V>(app, [&](const Json& row) { return row.value("key", "") == key; }, "of key \"" + key + "\"");
 }
 
+// The preview, its row scrolled into view first as a user would.
 std::variant<Json, Outcome> shownPreview(const SettingsApplication& app) {
     auto state = pageState(app);
+    if (auto failed = std::get_if<Outcome>(&state)) return *failed;
+    const Json& rows = std::get<Json>(state)["rows"];
+    auto row = std::find_if(rows.begin(), rows.end(),
+                            [](const Json& r) { return r.value("cellClass", "") == "PSCarouselCell"; });
+    auto* table = findView<ui::TableView>(*app.topPage()->view());
+    if (row == rows.end() || !table) return Outcome::badArgument("no preview is shown");
+    scrollIntoView(app, *table, table->rectForRowAtIndexPath(pathOf(*row)));
+    state = pageState(app);
     if (auto failed = std::get_if<Outcome>(&state)) return *failed;
     Json preview = std::get<Json>(state).value("preview", Json());
     if (!preview.is_object()) return Outcome::badArgument("no preview is shown");
@@ -128,7 +138,7 @@ std::variant<Json, Outcome> shownPreview(const SettingsApplication& app) {
 
 ui::Point previewCentre(const Json& preview) {
     const Json& f = preview["frame"];
-    return {f[0].get<double>() + f[2].get<double>() / 2, f[1].get<double>() + f[3].get<double>() / 2};
+    return {f["x"].get<double>() + f["width"].get<double>() / 2, f["y"].get<double>() + f["height"].get<double>() / 2};
 }
 
 // --- Parsing --------------------------------------------------------------------------

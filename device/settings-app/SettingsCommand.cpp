@@ -2,6 +2,8 @@
 
 #include "device/apps/StockApps.h"
 #include "device/settings-app/CarouselPageCommands.h"
+#include "device/settings-app/EditorCommands.h"
+#include "device/settings-app/TutorialCommands.h"
 
 #include <charconv>
 
@@ -53,7 +55,7 @@ Command deviceCommand(const Arguments& a) {
 }
 
 const LineParsers<Command>& parsers() {
-    static const LineParsers<Command> table = withCarouselPageParsers({
+    static const LineParsers<Command> table = withEditorParsers(withTutorialParsers(withCarouselPageParsers({
         {"boot", noArguments<command::Boot>("boot")},
         {"open", noArguments<command::Open>("open")},
         {"back", noArguments<command::Back>("back")},
@@ -157,7 +159,7 @@ const LineParsers<Command>& parsers() {
              if (a.count() < 1) throw BadLine{"usage: snapshot FILE.png"};
              return command::Snapshot{a.restFrom(0)};
          }},
-    });
+    })));
     return table;
 }
 
@@ -172,7 +174,9 @@ const char* const kCommandSummary = R"(  boot | open | back | dump
   delete KEY | remove-settings | remove-marker | create-marker
   post NAME | advance SECONDS | wait-for NAME SECONDS | snapshot FILE.png
   slide KEY VALUE [STEPS] | step KEY plus|minus [SECONDS] | segment KEY INDEX | choose TITLE
-  pick X Y [X2 Y2 SECONDS] | preview tap INDEX | preview drag DX DY SECONDS | preview hold)";
+  pick X Y [X2 Y2 SECONDS] | preview tap INDEX | preview drag DX DY SECONDS | preview hold
+  move-row S:R S:R | delete-row S:R | insert-row S:R
+  swipe left|right [cancel] | tap-view NAME [X Y] | panel tap INDEX | panel hold)";
 
 ParsedLine parseCommandLine(std::string_view line) { return parseScenarioLine(line, parsers()); }
 

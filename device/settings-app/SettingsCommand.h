@@ -6,6 +6,8 @@
 
 #include "device/Command.h"
 #include "device/settings-app/CarouselPageCommandTypes.h"
+#include "device/settings-app/EditorCommandTypes.h"
+#include "device/settings-app/TutorialCommandTypes.h"
 #include "platform/ui/MailComposer.h"
 #include "platform/ui/ShareSheet.h"
 #include "platform/ui/TableView.h"
@@ -53,7 +55,9 @@ using Command = std::variant<command::Boot, command::Open, command::Tap, command
                              command::RemoveMarker, command::CreateMarker, command::Post, command::Advance,
                              command::WaitFor, command::Snapshot, command::Dump, command::Slide, command::Step,
                              command::Segment, command::Choose, command::Pick, command::PreviewTap,
-                             command::PreviewDrag, command::PreviewHold>;
+                             command::PreviewDrag, command::PreviewHold, command::MoveRow, command::DeleteRow,
+                             command::InsertRow, command::Swipe, command::TapView,
+                             command::PanelTap, command::PanelHold>;
 
 using ParsedLine = ScenarioLine<Command>;
 ParsedLine parseCommandLine(std::string_view line);

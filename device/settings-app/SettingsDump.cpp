@@ -1,6 +1,7 @@
 // The `dump` command's JSON: what the Settings application shows at this
 // moment, the top page's rows as the page itself describes them.
 #include "device/settings-app/SettingsSession.h"
+#include "device/settings-app/TutorialCommands.h"
 
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFiles.h"
@@ -183,6 +184,8 @@ std::optional<std::string> SettingsSession::dump(std::string& problem) const {
     add(out, "header", member(*state, "header", nullptr));
     add(out, "preview", member(*state, "preview", nullptr));
     add(out, "picker", member(*state, "picker", nullptr));
+    add(out, "table", member(*state, "table", nullptr));
+    add(out, "tutorial", app_ ? Json::parse(tutorialState(*app_)) : Json(nullptr));
     return out.dump();
 }
 

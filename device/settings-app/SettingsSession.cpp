@@ -3,6 +3,8 @@
 #include "device/apps/AppDirectory.h"
 #include "device/apps/StockApps.h"
 #include "device/settings-app/CarouselPageCommands.h"
+#include "device/settings-app/EditorCommands.h"
+#include "device/settings-app/TutorialCommands.h"
 #include "device/window/AlertOverlay.h"
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFacts.h"
@@ -263,6 +265,10 @@ struct SettingsExecutor {
     }
     template <CarouselPageCommand C>
     Outcome operator()(const C& c) const { return runCarouselPageCommand(app(), c); }
+    template <EditorCommand C>
+    Outcome operator()(const C& c) const { return runEditorCommand(app(), c); }
+    template <TutorialCommand C>
+    Outcome operator()(const C& c) const { return runTutorialCommand(app(), c); }
     Outcome operator()(const command::Dump&) const {
         std::string problem;
         auto state = session.dump(problem);

@@ -34,7 +34,9 @@ public:
     //   navigationBar (title, tint, rightItem with enabled), keyWindowTint,
     //   and of the top page (from its "debugState"): sections, rows, header,
     //   preview (the carousel page's preview, or null) and picker (the colour
-    //   page's picker, or null).
+    //   page's picker, or null), table (an editor's table: editing, switch,
+    //   sections with header, footer and rows; or null); tutorial (the tutorial's pager and current
+    //   panel, or null while none shows).
     // Nothing when a page's state cannot be read; `problem` says why.
     std::optional<std::string> dump(std::string& problem) const;
 

@@ -2,7 +2,9 @@
 
 #include "device/settings-app/SettingsSession.h"
 #include "device/window/AlertOverlay.h"
+#include "device/window/HelpOverlay.h"
 #include "device/window/SimulatorWindow.h"
+#include "device/window/StepScroller.h"
 #include "device/window/WindowedSimulator.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceFiles.h"
@@ -20,6 +22,18 @@ namespace {
 
 enum class Next { Continue, Quit };
 
+constexpr ui::Size kScreen{375, 667};
+// One step of the wheel or an arrow key: the finger's travel, a row of the table.
+constexpr double kRowTravel = 44;
+
+const std::vector<std::string> kHelp = {
+    "Mouse: drag the table to scroll it, click a row, a switch or a button to use it, click an alert's button to answer it.",
+    "Wheel, trackpad, arrow keys: scroll the table by one row.",
+    "o: open the root page anew (a respring brings it back too)",
+    "q or Escape: quit",
+    "h or ?: show or hide this help",
+};
+
 bool isAnimating(const ui::View& view) {
     if (!view.layer().animationKeys().empty()) return true;
     for (const auto& child : view.subviews()) {
@@ -31,11 +45,12 @@ bool isAnimating(const ui::View& view) {
 class InteractiveSettings {
 public:
     InteractiveSettings(const SettingsOptions& options, double scale)
-        : session_(options.builtBundle), scale_(scale), screen_(scale), overlay_(scale) {}
+        : session_(options.builtBundle), scale_(scale), screen_(scale), overlay_(scale),
+          scroller_([this](ui::TouchPhase phase, ui::Point p) { app().touch(phase, p); }) {}
 
     int run() {
         std::string problem;
-        window_ = SimulatorWindow::open("settings-sim", 375 * scale_, 667 * scale_, problem);
+        window_ = SimulatorWindow::open("settings-sim", kScreen.width * scale_, kScreen.height * scale_, problem);
         if (!window_) {
             std::cerr << "settings-sim: " << problem << std::endl;
             return kWindowUnavailable;
@@ -47,8 +62,9 @@ public:
                 return kScenarioFailed;
             }
         }
-        std::cout << "settings-sim: the Settings application is up; mouse: one finger; keys: o opens the root page, "
-                     "q or Escape quits"
+        helpShown_ = HelpOverlay::firstStart("settings-sim");
+        std::cout << "settings-sim: the Settings application is up; mouse: one finger; wheel, trackpad and arrow keys "
+                     "scroll the table; keys: o opens the root page, h or ? shows the help, q or Escape quits"
                   << std::endl;
         return frameLoop();
     }
@@ -66,8 +82,12 @@ private:
                 if (handle(event) == Next::Quit) return kScenarioOk;
                 changed = true;
             }
+            if (scroller_.isScrolling()) {
+                scroller_.frame();
+                changed = true;
+            }
             app().layoutPass();
-            sayWhenThePagesWentAway();
+            changed |= reopenWhenThePagesWentAway();
             if (changed || isAnimating(app().window())) {
                 if (!showFrame()) {
                     std::cerr << "settings-sim: cannot draw the screen into the window" << std::endl;
@@ -79,13 +99,25 @@ private:
         }
     }
 
-    void sayWhenThePagesWentAway() {
+    // After a respring the application starts over, as it does on the device.
+    bool reopenWhenThePagesWentAway() {
         bool open = app().navigation() != nullptr;
-        if (pagesOpen_ && !open) std::cout << "settings-sim: the pages went away; o opens the root page again" << std::endl;
+        bool wentAway = pagesOpen_ && !open;
         pagesOpen_ = open;
+        if (!wentAway) return false;
+        std::cout << "settings-sim: the pages went away; opening the root page again" << std::endl;
+        scroller_.cancel();
+        Outcome opened = session_.execute(command::Open{}, std::cout);
+        if (!opened.ok()) std::cerr << "settings-sim: " << opened.message << std::endl;
+        pagesOpen_ = app().navigation() != nullptr;
+        return true;
     }
 
     Next handle(const SDL_Event& event) {
+        if (int steps = scroller_.stepsFor(event)) {
+            if (!fingerDown_) scroller_.scroll(steps, {kScreen.width / 2, kScreen.height / 2}, {0, -kRowTravel});
+            return Next::Continue;
+        }
         switch (event.type) {
             case SDL_QUIT: return Next::Quit;
             // On release: quitting on the press would leave the release for a window gone.
@@ -108,6 +140,7 @@ private:
 
     Next handleKey(SDL_Keycode key) {
         if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
+        if (key == SDLK_h || key == SDLK_QUESTION || key == SDLK_SLASH) helpShown_ = !helpShown_;
         if (key == SDLK_o) {
             Outcome opened = session_.execute(command::Open{}, std::cout);
             if (!opened.ok()) std::cerr << "settings-sim: " << opened.message << std::endl;
@@ -116,6 +149,11 @@ private:
     }
 
     void press(ui::Point p) {
+        scroller_.cancel();
+        if (helpShown_) {  // a click puts the help away
+            helpShown_ = false;
+            return;
+        }
         if (alertOverlay_) {
             if (auto button = alertOverlay_->buttonAt(p)) alertOverlay_->alert()->dismissWithButtonIndex(*button);
             return;
@@ -133,6 +171,10 @@ private:
         if (!frame) return false;
         updateAlertOverlay(window);
         if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
+        if (helpShown_) {
+            if (!help_) help_.emplace("settings-sim: the controls", kHelp, window.bounds().size);
+            help_->drawOver(frame, now, overlay_);
+        }
         return window_->present(*frame);
     }
 
@@ -154,6 +196,9 @@ private:
     std::optional<AlertOverlay> alertOverlay_;
     bool fingerDown_ = false;
     bool pagesOpen_ = true;
+    StepScroller scroller_;
+    bool helpShown_ = false;
+    std::optional<HelpOverlay> help_;
 };
 
 }  // namespace
@@ -161,7 +206,7 @@ private:
 int runInWindow(const SettingsOptions& options, double scale) {
     foundation::setDeviceRoot(options.deviceRoot);
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
-    InteractiveSettings life(options, scale);
+    InteractiveSettings life(options, scale > 0 ? scale : SimulatorWindow::scaleThatFits(kScreen));
     return life.run();
 }
 

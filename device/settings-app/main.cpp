@@ -33,9 +33,12 @@ by section and row. Rows and buttons are touched where they are on the
 screen, the table scrolled to them first, as a user would.
 
 Without --headless it boots, opens the root page and shows it in a window (N
-window pixels per point, 1 unless given) on the real clock. Mouse: press, move
-and release is one finger (drag the table to scroll it, click to tap). Keys:
-o opens the root page anew, q or Escape quits.
+window pixels per point; unless given, the largest that fits the display; the
+window can be resized) on the real clock. Mouse: press, move and release is
+one finger (drag the table to scroll it, click to tap); the wheel, the
+trackpad and the arrow keys scroll the table by one row. Keys: o opens the
+root page anew (a respring opens it again too), h or ? shows the help (shown
+once at the first start), q or Escape quits.
 
 Commands:
 )";
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
     options.builtBundle = defaultBundle();
     std::string script;
     bool headless = false, haveRoot = false;
-    double scale = 1.0;
+    double scale = 0;  // the largest that fits the display
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {

@@ -1,8 +1,11 @@
 #include "device/window/InteractiveHomeScreen.h"
 
 #include "device/DeviceSession.h"
+#include "device/window/DockFacts.h"
+#include "device/window/HelpOverlay.h"
 #include "device/window/ScreenFrames.h"
 #include "device/window/SimulatorWindow.h"
+#include "device/window/StepScroller.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/RunLoop.h"
@@ -10,8 +13,8 @@
 #include <SDL.h>
 
 #include <atomic>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <poll.h>
@@ -21,6 +24,17 @@ namespace {
 
 // Without a descriptor for window events the loop looks for them this often.
 constexpr double kEventPollSeconds = 0.05;
+// The title follows the dock at most twice a second, after frames that may have changed it.
+constexpr double kDockLookSeconds = 0.5;
+
+const std::vector<std::string> kHelp = {
+    "Mouse: drag the dock to scroll it, click an icon to launch it, press and hold for the next hold action.",
+    "Wheel, trackpad, arrow keys: scroll the dock by one item.",
+    "r: rotate between portrait and landscape",
+    "s: respring (a new home screen)",
+    "q or Escape: quit",
+    "h or ?: show or hide this help",
+};
 
 enum class Next { Continue, Quit, Respring };
 
@@ -32,7 +46,8 @@ extern "C" void askFrameCount(int) { frameCountAsked = true; }
 class InteractiveHomeScreen {
 public:
     explicit InteractiveHomeScreen(const SimulatorOptions& options, const WindowOptions& window)
-        : session_(options.dockLibraryPath), scale_(window.scale), frames_(window.scale) {}
+        : session_(options.dockLibraryPath), scale_(window.scale), frames_(window.scale),
+          scroller_([this](ui::TouchPhase phase, ui::Point p) { home().touch(phase, p); }) {}
 
     ~InteractiveHomeScreen() {
         if (eventSource_) loop().removeFdSource(*eventSource_);
@@ -49,7 +64,7 @@ private:
     int start() {
         ui::Size provisional = springboard::SpringBoard::kPhoneScreen;
         std::string problem;
-        window_ = SimulatorWindow::open("springboard-sim", int(std::lround(provisional.width * scale_)),
+        window_ = SimulatorWindow::open(homeScreenTitle(std::nullopt), int(std::lround(provisional.width * scale_)),
                                         int(std::lround(provisional.height * scale_)), problem);
         if (!window_) {
             std::cerr << "springboard-sim: " << problem << std::endl;
@@ -62,6 +77,7 @@ private:
             std::cerr << "springboard-sim: the home screen did not boot: " << booted.message << std::endl;
             return kScenarioFailed;
         }
+        helpShown_ = HelpOverlay::firstStart("springboard-sim");
         return kScenarioOk;
     }
 
@@ -72,10 +88,12 @@ private:
             Next next = session_.takeRespringRequest() ? Next::Respring : handleEvents();
             if (next == Next::Quit) return kScenarioOk;
             if (next == Next::Respring) return kRespringRequested;
+            if (scroller_.isScrolling()) scroller_.frame();
             if (!showFrame()) {
                 std::cerr << "springboard-sim: cannot draw the screen into the window" << std::endl;
                 return kScenarioFailed;
             }
+            if (dockLookDue()) lookAtDock();
             if (!announced) announce(board().window()->bounds().size);
             if (frameCountAsked.exchange(false))
                 std::cout << "springboard-sim: " << frames_.framesDrawn()
@@ -89,7 +107,14 @@ private:
         SDL_PumpEvents();
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 0;
         double wait = frames_.secondsUntilDue(loop().now());
+        if (scroller_.isScrolling()) wait = std::min(wait, ScreenFrames::kFrameInterval);
+        if (framesLookedAt_ != frames_.framesDrawn()) wait = std::min(wait, std::max(0.0, lookedAt_ + kDockLookSeconds - loop().now()));
         return eventSource_ ? std::min(wait, 3600.0) : std::min(wait, kEventPollSeconds);
+    }
+
+    // Only drawn frames can show a new carousel type or hold action.
+    bool dockLookDue() const {
+        return framesLookedAt_ != frames_.framesDrawn() && loop().now() >= lookedAt_ + kDockLookSeconds;
     }
 
     static foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
@@ -100,7 +125,22 @@ private:
         std::cout << "springboard-sim: the home screen is showing in a window (" << size.width << " x " << size.height
                   << " points at " << scale_ << "x)\n"
                   << "  mouse: drag the dock to scroll it, click an icon to launch it, press and hold for the hold action\n"
-                  << "  keys:  r rotates, s resprings, q or Escape quits" << std::endl;
+                  << "  wheel, trackpad and arrow keys scroll the dock by one item\n"
+                  << "  keys:  r rotates, s resprings, h or ? shows the help, q or Escape quits" << std::endl;
+    }
+
+    // The title names the carousel type and the hold action in force.
+    void lookAtDock() {
+        lookedAt_ = loop().now();
+        framesLookedAt_ = frames_.framesDrawn();
+        dock_ = DockFacts::of(home());
+        window_->setTitle(homeScreenTitle(dock_));
+    }
+
+    void scrollDock(int steps) {
+        if (fingerDown_ || !dock_ || dock_->itemTravel <= 0) return;
+        double travel = dock_->itemTravel;
+        scroller_.scroll(steps, home().dockCentreInWindow(), dock_->vertical ? ui::Point{0, -travel} : ui::Point{-travel, 0});
     }
 
     Next handleEvents() {
@@ -112,10 +152,14 @@ private:
     }
 
     Next handle(const SDL_Event& event) {
+        if (int steps = scroller_.stepsFor(event)) {
+            scrollDock(steps);
+            return Next::Continue;
+        }
         switch (event.type) {
             case SDL_QUIT: return Next::Quit;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_r && !event.key.repeat) rotate();
+                if (!event.key.repeat) keyPressed(event.key.keysym.sym);
                 break;
             case SDL_KEYUP: return keyReleased(event.key.keysym.sym);
             case SDL_WINDOWEVENT:
@@ -138,6 +182,11 @@ private:
         return Next::Continue;
     }
 
+    void keyPressed(SDL_Keycode key) {
+        if (key == SDLK_r) rotate();
+        if (key == SDLK_h || key == SDLK_QUESTION || key == SDLK_SLASH) showHelp(!helpShown_);
+    }
+
     // Quitting and respringing wait for the key's release: a window gone
     // while its key is down leaves the key held for the next window.
     static Next keyReleased(SDL_Keycode key) {
@@ -146,8 +195,15 @@ private:
         return Next::Continue;
     }
 
+    void showHelp(bool shown) {
+        if (helpShown_ == shown) return;
+        helpShown_ = shown;
+        frames_.invalidate();
+    }
+
     // Through the same path as the scenario's `rotate`.
     void rotate() {
+        scroller_.cancel();
         if (fingerDown_) {
             home().touch(ui::TouchPhase::Cancelled, {});
             fingerDown_ = false;
@@ -160,6 +216,11 @@ private:
 
     // An alert the home screen does not draw itself takes the click.
     void press(ui::Point p) {
+        scroller_.cancel();
+        if (helpShown_) {  // a click puts the help away
+            showHelp(false);
+            return;
+        }
         if (const auto& overlay = frames_.alertOverlay()) {
             if (auto button = overlay->buttonAt(p)) overlay->alert()->dismissWithButtonIndex(*button);
             return;
@@ -172,8 +233,15 @@ private:
 
     bool showFrame() {
         home().layoutPass();
-        return frames_.update(*board().window(), loop().now(),
-                              [this](const ui::Image& frame) { return window_->present(frame); });
+        const ui::Window& window = *board().window();
+        const auto drawHelp = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+            if (!helpShown_) return;
+            ui::Size size = window.bounds().size;
+            if (!help_ || help_->screen() != size) help_.emplace("springboard-sim: the controls", kHelp, size);
+            help_->drawOver(frame, now, overlay);
+        };
+        return frames_.update(window, loop().now(), [this](const ui::Image& frame) { return window_->present(frame); },
+                              drawHelp);
     }
 
     DeviceSession session_;
@@ -182,6 +250,12 @@ private:
     std::unique_ptr<SimulatorWindow> window_;
     std::optional<foundation::RunLoop::SourceId> eventSource_;
     bool fingerDown_ = false;
+    StepScroller scroller_;
+    std::optional<DockFacts> dock_;
+    double lookedAt_ = -1e9;
+    std::uint64_t framesLookedAt_ = 0;
+    bool helpShown_ = false;
+    std::optional<HelpOverlay> help_;
 };
 
 }  // namespace
@@ -189,8 +263,10 @@ private:
 int serveInteractiveHomeScreen(const SimulatorOptions& options, const WindowOptions& window) {
     foundation::setDeviceRoot(options.deviceRoot);
     foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>());
+    WindowOptions resolved = window;
+    if (resolved.scale <= 0) resolved.scale = SimulatorWindow::scaleThatFits(springboard::SpringBoard::kPhoneScreen);
     std::signal(SIGUSR1, askFrameCount);
-    InteractiveHomeScreen life(options, window);
+    InteractiveHomeScreen life(options, resolved);
     return life.run();
 }
 

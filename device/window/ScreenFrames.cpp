@@ -20,12 +20,13 @@ double ScreenFrames::secondsUntilDue(double now) const {
     return std::max(0.0, drawnAt_ + kFrameInterval - now);
 }
 
-bool ScreenFrames::update(const ui::Window& window, double now, const Present& present) {
+bool ScreenFrames::update(const ui::Window& window, double now, const Present& present, const Over& over) {
     if (secondsUntilDue(now) > 0) return true;
     auto frame = screen_.render(window, now);
     if (!frame) return false;
     updateAlertOverlay(window);
     if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
+    if (over) over(frame, now, overlay_);
     // What drawing itself changed (the alert box's own views) is in this frame.
     drawnGeneration_ = ui::displayGeneration();
     drawnAt_ = now;

@@ -23,9 +23,11 @@ public:
 
     // Shows the frame; false when it cannot.
     using Present = std::function<bool(const ui::Image& frame)>;
+    // Draws more over the frame (the simulator's help), with the overlay compositor.
+    using Over = std::function<void(const ui::Image::Ptr& frame, double now, render::Compositor& overlay)>;
     // Draws the window's view tree at `now` and presents it when a frame is
     // due; false only when a due frame could not be drawn or presented.
-    bool update(const ui::Window& window, double now, const Present& present);
+    bool update(const ui::Window& window, double now, const Present& present, const Over& over = {});
     // The next update draws a frame (the window's pixels were lost or resized).
     void invalidate() { invalid_ = true; }
     // Seconds from `now` until a frame is due: 0 when one is due now,
@@ -41,7 +43,7 @@ private:
     void updateAlertOverlay(const ui::Window& window);
 
     render::Compositor screen_;   // the home screen's window
-    render::Compositor overlay_;  // the alert box, kept apart so neither drops the other's drawings
+    render::Compositor overlay_;  // the boxes over the screen, kept apart so neither drops the other's drawings
     std::optional<AlertOverlay> alertOverlay_;
     bool invalid_ = true;
     std::uint64_t drawnGeneration_ = 0;

@@ -1,20 +1,29 @@
-// The desktop window the simulated screen is shown in (SDL2). Frames are drawn
-// on the CPU, so they are shown through the window's own surface (SDL's
-// software path, shared memory with X11): no GPU driver and its threads are
-// loaded for what is only a copy.
+// The desktop window the simulated screen is shown in (SDL2): one streaming
+// texture the size of the frame, drawn by SDL's software renderer into the
+// window at whatever size the user gives it (the frame's proportions kept,
+// mouse positions given in frame pixels); no GPU driver is loaded for what
+// is only a copy of pixels drawn on the CPU. The window never opens larger than the display; with
+// ORRERY_WINDOW_HALF=left or right it opens in that half of the display
+// (two applications side by side).
 #pragma once
 
+#include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
 #include <memory>
 #include <string>
 
 struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace device {
 
 class SimulatorWindow {
 public:
+    // Window pixels per point that show a screen of `points` whole on the
+    // display (or its half), at most 2; 1 when no display answers.
+    static double scaleThatFits(ui::Size points);
     // Nothing when no display can be opened; `problem` says why.
     static std::unique_ptr<SimulatorWindow> open(const std::string& title, int pixelWidth, int pixelHeight,
                                                  std::string& problem);
@@ -22,17 +31,23 @@ public:
     SimulatorWindow(const SimulatorWindow&) = delete;
     SimulatorWindow& operator=(const SimulatorWindow&) = delete;
 
-    // Shows the image, resizing the window first when the image's size differs
-    // (a rotation). False when the window's surface cannot be had.
+    void setTitle(const std::string& title);
+    // Shows the image; when its size differs (a rotation) the window takes
+    // the new proportions first. False when the texture cannot be made.
     bool present(const ui::Image& frame);
     // The descriptor that becomes readable when window events arrive, or -1
     // when the video driver has none to offer.
     int eventDescriptor() const;
 
 private:
-    explicit SimulatorWindow(SDL_Window* window) : window_(window) {}
+    SimulatorWindow(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {}
+    bool ensureTexture(int width, int height);
 
     SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::string title_;
 };
 
 }  // namespace device

@@ -5,7 +5,10 @@
 // dock library loaded afresh; only the device root carries over.
 //   mouse   press, move, release: one finger (a drag scrolls with the
 //           release velocity, a click taps, a press held still holds)
-//   keys    r rotates (portrait <-> landscape), s resprings, q or Escape quits
+//   wheel   the mouse wheel, the trackpad and the arrow keys scroll the dock by items
+//   keys    r rotates (portrait <-> landscape), s resprings, h or ? shows the
+//           help (shown once at the first start), q or Escape quits
+// The title names the carousel type and the hold action in force.
 #pragma once
 
 #include "device/Supervisor.h"
@@ -13,7 +16,7 @@
 namespace device {
 
 struct WindowOptions {
-    double scale = 1.0;  // window pixels per screen point
+    double scale = 0;  // window pixels per screen point; 0: the largest that fits the display
 };
 
 // Exit code when no window can be opened (no display): the caller may fall

@@ -2,6 +2,7 @@
 
 #include "platform/render/Composite.h"
 #include "platform/render/Content.h"
+#include "platform/render/Flip.h"
 #include "platform/render/Shadow.h"
 
 #include <algorithm>
@@ -19,8 +20,11 @@ namespace {
 // drawn at a lower resolution instead.
 constexpr double kMaxPlanePixels = 4096;
 
+// A flipping child turns in its own plane before it is placed in its parent's.
 Homography childMapping(const ui::View& child, double time) {
-    return Homography::fromTransform(child.layer().presentationTransformToSuperlayer(time));
+    Homography placed = Homography::fromTransform(child.layer().presentationTransformToSuperlayer(time));
+    if (auto flip = runningFlip(child, time)) return flipTurn(*flip, child.layer().presentationBounds(time)).then(placed);
+    return placed;
 }
 
 ui::Rect unite(const ui::Rect& a, const ui::Rect& b) {
@@ -226,6 +230,19 @@ Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0), cache_(s
 Compositor::~Compositor() = default;
 
 ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
+    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) { draw(view, time, canvas, toPixels); });
+}
+
+ui::Image::Ptr Compositor::snapshot(const ui::View& view, double time) {
+    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) {
+        drawContent(view, time, canvas, toPixels, 1.0);
+        drawChildren(view, time, canvas, toPixels);
+        cache_->dropUnused();
+    });
+}
+
+ui::Image::Ptr Compositor::renderBounds(const ui::View& view, double time,
+                                        const std::function<void(Canvas&, const Homography&)>& drawing) {
     ui::Rect bounds = view.layer().presentationBounds(time);
     double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
     if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
@@ -235,7 +252,7 @@ ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
     else
         frame_ = ui::Image::make(int(width), int(height), scale_);
     Canvas canvas(frame_);
-    draw(view, time, canvas, Homography::toPixels(bounds.origin, scale_));
+    drawing(canvas, Homography::toPixels(bounds.origin, scale_));
     return frame_;
 }
 
@@ -250,6 +267,10 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
     double opacity = layer.presentationOpacity(time);
     if (!(opacity > 0)) return;
     if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
+    if (auto flip = runningFlip(view, time); flip && flip->showsOldLook()) {
+        drawOldLook(*flip->transition->oldLook(), layer.presentationBounds(time), target, toTarget, opacity);
+        return;
+    }
 
     const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
     // An opaque clipping layer cuts its children with a clip box where one
@@ -289,6 +310,16 @@ void Compositor::drawContent(const ui::View& view, double time, Canvas& target, 
     // Rasterise at the size the layer is seen at, so text stays sharp and
     // foreshortened layers stay cheap, then map the pixels onto the target.
     cache_->planeFor(view, bounds, seenResolution(bounds, toTarget, 4 * scale_)).compositeInto(target, toTarget, opacity);
+}
+
+// The snapshot stands for the whole subtree, drawn over the bounds.
+void Compositor::drawOldLook(const ui::Image& look, const ui::Rect& bounds, Canvas& target, const Homography& toTarget,
+                             double opacity) {
+    Plane plane(bounds, ui::Size{look.scale(), look.scale()});
+    cairo_t* cr = cairoThrough(plane.canvas, plane.fromLocal);
+    paintImage(cr, look, bounds);
+    plane.canvas.finishCairo(cr);
+    plane.compositeInto(target, toTarget, opacity);
 }
 
 void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,

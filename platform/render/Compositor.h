@@ -12,6 +12,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace render {
@@ -33,6 +36,9 @@ public:
     // transform does not apply; its opacity and hidden flag do). Null when
     // the view is empty or too large for an image.
     ui::Image::Ptr render(const ui::View& view, double time);
+    // The view's look at `time` for a transition to turn away from: its
+    // content and subtree over its bounds, at full opacity.
+    ui::Image::Ptr snapshot(const ui::View& view, double time);
     // Draws the view OVER `target`, its bounds coordinates mapped to target
     // pixels by `toTarget`. Drawings kept from the previous call that this
     // one did not use are dropped.
@@ -40,9 +46,13 @@ public:
 
 private:
     class ContentCache;
+    ui::Image::Ptr renderBounds(const ui::View& view, double time,
+                                const std::function<void(Canvas&, const Homography&)>& drawing);
     void drawLayer(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
     void drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
     void drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
+                     double opacity);
+    void drawOldLook(const ui::Image& look, const ui::Rect& bounds, Canvas& target, const Homography& toTarget,
                      double opacity);
     void drawFlattened(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
                        double opacity);

@@ -116,6 +116,10 @@ void paintImage(cairo_t* cr, const std::shared_ptr<const ui::Image>& image, cons
 
 }  // namespace
 
+void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect) {
+    if (!rect.isEmpty()) paintScaled(cr, image, rect, CAIRO_FILTER_BILINEAR);
+}
+
 bool hasContent(const ui::View& view) {
     return hasBackground(view) || view.layer().contents() || imageViewWithImage(view) || labelWithText(view) ||
            hasBorder(view);

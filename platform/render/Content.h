@@ -38,6 +38,8 @@ bool hasContent(const ui::View& view);
 ui::Rect contentArea(const ui::View& view, const ui::Rect& bounds);
 // Draws it; `cr` maps the view's bounds coordinates (points) to its target.
 void paintContent(cairo_t* cr, const ui::View& view, const ui::Rect& bounds);
+// Draws `image` scaled into `rect` with bilinear filtering.
+void paintImage(cairo_t* cr, const ui::Image& image, const ui::Rect& rect);
 // Adds the bounds outline (rounded by the layer's corner radius) to the path.
 void boundsPath(cairo_t* cr, const ui::Rect& bounds, double cornerRadius);
 

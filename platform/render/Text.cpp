@@ -291,12 +291,20 @@ void drawLabelText(cairo_t* cr, const ui::Label& label) {
     cairo_rectangle(cr, bounds.minX(), bounds.minY(), bounds.width(), bounds.height());
     cairo_clip(cr);
     const ui::Color& c = label.textColor();
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+    // Colour glyphs (emoji) ignore the source's alpha: translucent text is
+    // drawn opaque into a group that is then painted with the alpha.
+    const bool translucent = c.a < 1;
+    if (translucent) cairo_push_group(cr);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, translucent ? 1.0 : c.a);
     double y = textTop(label, layouts.front().get(), blockHeight);
     for (const auto& layout : layouts) {
         cairo_move_to(cr, bounds.minX(), y);
         pango_cairo_show_layout(cr, layout.get());
         y += logicalSize(layout.get()).height;
+    }
+    if (translucent) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, c.a);
     }
     cairo_restore(cr);
 }

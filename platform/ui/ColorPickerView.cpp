@@ -183,39 +183,51 @@ void ColorPickerView::place() {
     });
 }
 
-// Every pixel's own colour at the current brightness, cut to the disc with
-// cairo's smooth edge and a faint rim.
-void ColorPickerView::drawMap() {
-    const Rect map = mapRect();
-    mapDrawnSize_ = map.size;
-    mapDrawnBrightness_ = hsb_.brightness;
+// The disc at full brightness: every pixel's own hue and saturation, drawn
+// only for a new size.
+Image::Ptr ColorPickerView::fullBrightnessDisc(Size size) const {
     const double scale = Screen::main().scale();
-    const int side = int(std::ceil(map.width() * scale));
-    auto wheel = Image::make(side, side, scale);
-    if (!wheel) {
-        map_->layer().setContents(nullptr);
-        return;
-    }
+    const int side = int(std::ceil(size.width * scale));
+    auto disc = Image::make(side, side, scale);
+    if (!disc) return nullptr;
     const double centre = side / 2.0, radius = side / 2.0;
     for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(wheel->data() + std::size_t(y) * wheel->stride());
+        auto* row = reinterpret_cast<std::uint32_t*>(disc->data() + std::size_t(y) * disc->stride());
         for (int x = 0; x < side; ++x) {
             const double dx = x + 0.5 - centre, dy = centre - (y + 0.5);
-            const HSB at{wrapUnit(std::atan2(dy, dx) / (2 * M_PI)), std::min(1.0, std::hypot(dx, dy) / radius),
-                         hsb_.brightness};
+            const HSB at{wrapUnit(std::atan2(dy, dx) / (2 * M_PI)), std::min(1.0, std::hypot(dx, dy) / radius), 1};
             row[x] = opaquePixel(colorFromHSB(at));
         }
     }
-    const double r = map.width() / 2;
+    return disc;
+}
+
+// Colours scale with the brightness, so the map at a brightness is the full
+// one under black of the missing part, cut to the disc with cairo's smooth
+// edge and a faint rim.
+void ColorPickerView::drawMap() {
+    const Rect map = mapRect();
+    if (map.size != mapDrawnSize_ || !disc_) disc_ = fullBrightnessDisc(map.size);
+    mapDrawnSize_ = map.size;
+    mapDrawnBrightness_ = hsb_.brightness;
+    if (!disc_) {
+        map_->layer().setContents(nullptr);
+        return;
+    }
+    const double scale = Screen::main().scale(), r = map.width() / 2;
     map_->layer().setContents(Image::draw(map.size, scale, [&](cairo_t* cr) {
         cairo_arc(cr, r, r, r, 0, 2 * M_PI);
         cairo_save(cr);
         cairo_clip(cr);
+        cairo_save(cr);
         cairo_scale(cr, 1 / scale, 1 / scale);
-        cairo_surface_t* surface = wheel->makeSurface();
+        cairo_surface_t* surface = disc_->makeSurface();
         cairo_set_source_surface(cr, surface, 0, 0);
         cairo_paint(cr);
         cairo_surface_destroy(surface);
+        cairo_restore(cr);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1 - hsb_.brightness);
+        cairo_paint(cr);
         cairo_restore(cr);
         cairo_arc(cr, r, r, r - 0.25, 0, 2 * M_PI);
         setSource(cr, kRim);

@@ -16,6 +16,8 @@
 
 namespace ui {
 
+class Image;
+
 // Hue, saturation and brightness, each 0..1.
 struct HSB {
     double hue = 0, saturation = 0, brightness = 0;
@@ -67,6 +69,7 @@ private:
     void pick(Point p);
     HSB picked(Point p) const;
     void show(const HSB& next);
+    std::shared_ptr<Image> fullBrightnessDisc(Size size) const;
     void drawMap();
     void drawSlider();
     void place();
@@ -80,6 +83,7 @@ private:
     // What the map image was drawn for: it is drawn again only when one changes.
     Size mapDrawnSize_;
     double mapDrawnBrightness_ = -1;
+    std::shared_ptr<Image> disc_;
     View::Ptr map_, track_, cursor_, thumb_;
 };
 

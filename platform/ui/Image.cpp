@@ -80,7 +80,20 @@ cairo_status_t readBytes(void* closure, unsigned char* out, unsigned int length)
     return CAIRO_STATUS_SUCCESS;
 }
 
+// The size in the header chunk, which a valid file has right after its signature.
+bool pngDeclaresSaneSize(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) return false;
+    const auto word = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+               std::uint32_t(bytes[at + 3]);
+    };
+    const std::uint64_t width = word(16), height = word(20);
+    return width > 0 && height > 0 && width * height <= std::uint64_t(Image::maxDecodedPixels);
+}
+
+// Cairo decodes the whole picture before anyone sees its size: refused first when too large.
 Image::Ptr fromPngData(std::span<const std::uint8_t> bytes, double scale) {
+    if (!pngDeclaresSaneSize(bytes)) return nullptr;
     ByteReader reader{bytes};
     return imageFromPngSurface(cairo_image_surface_create_from_png_stream(&readBytes, &reader), scale);
 }

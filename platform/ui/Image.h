@@ -30,11 +30,15 @@ public:
     static Ptr draw(Size points, double scale, const std::function<void(cairo_t*)>& drawing);
     // A PNG file on the host file system; null when missing or not a PNG.
     static Ptr fromPngFile(const std::filesystem::path& hostPath, double scale = 1.0);
+    // Decoded files may not declare more pixels than this: a few header
+    // bytes can otherwise ask for gigabytes.
+    static constexpr long long maxDecodedPixels = 4096LL * 4096LL;
     // JPEG bytes (opaque pixels); null for anything truncated, damaged or
-    // larger than an image may be.
+    // larger than maxDecodedPixels.
     static Ptr fromJpegData(std::span<const std::uint8_t> bytes, double scale = 1.0);
     // A PNG or JPEG file on the host file system, told apart by its first
-    // bytes (not its name); null when missing, unreadable or neither.
+    // bytes (not its name); null when missing, unreadable, neither, or
+    // larger than maxDecodedPixels.
     static Ptr fromFile(const std::filesystem::path& hostPath, double scale = 1.0);
     // A PNG or JPEG file at a device path (mapped under the device root); the
     // scale is 2 or 3 when the name before its extension ends in "@2x" or "@3x".

@@ -10,10 +10,6 @@ namespace ui {
 
 namespace {
 
-// Larger pictures are refused before any pixel memory is taken: a few bytes
-// of header can declare gigabytes.
-constexpr long long kMaxJpegPixels = 4096LL * 4096LL;
-
 // Cairo's ARGB32 is a native-endian 32-bit word: B, G, R, A bytes on little-endian machines.
 constexpr int kNativeArgb = std::endian::native == std::endian::little ? TJPF_BGRA : TJPF_ARGB;
 
@@ -30,7 +26,7 @@ Image::Ptr Image::fromJpegData(std::span<const std::uint8_t> bytes, double scale
     // A file that stops before its frame header is "read" without a size.
     int width = -1, height = -1, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.get(), data, size, &width, &height, &subsampling, &colorspace) != 0) return nullptr;
-    if (width <= 0 || height <= 0 || (long long)width * height > kMaxJpegPixels) return nullptr;
+    if (width <= 0 || height <= 0 || (long long)width * height > maxDecodedPixels) return nullptr;
     Ptr image = make(width, height, scale);
     if (!image) return nullptr;
     // Without STOPONWARNING a truncated file decodes "successfully" with a grey rest.

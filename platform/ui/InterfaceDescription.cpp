@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <stdexcept>
@@ -63,6 +64,12 @@ std::vector<double> numbers(const PlistValue& v, const std::string& where, std::
     std::vector<double> out;
     for (std::size_t i = 0; i < items.size(); ++i) out.push_back(number(items[i], where + "[" + std::to_string(i) + "]"));
     return out;
+}
+
+double unitNumber(const PlistValue& v, const std::string& where) {
+    const double d = number(v, where);
+    if (d < 0 || d > 1) fail(where, "expected a number from 0 to 1");
+    return d;
 }
 
 Color color(const PlistValue& v, const std::string& where) {
@@ -186,9 +193,7 @@ const Builder::Key Builder::kViewKeys[] = {
      }},
     {"backgroundColor", [](Builder&, View& v, const PlistValue& x, const std::string& w) { v.setBackgroundColor(color(x, w)); }},
     {"tintColor", [](Builder&, View& v, const PlistValue& x, const std::string& w) { v.setTintColor(color(x, w)); }},
-    {"alpha", [](Builder&, View& v, const PlistValue& x, const std::string& w) {
-         v.setAlpha(float(std::clamp(number(x, w), 0.0, 1.0)));
-     }},
+    {"alpha", [](Builder&, View& v, const PlistValue& x, const std::string& w) { v.setAlpha(float(unitNumber(x, w))); }},
     {"hidden", [](Builder&, View& v, const PlistValue& x, const std::string& w) { v.setHidden(boolean(x, w)); }},
     {"clipsToBounds", [](Builder&, View& v, const PlistValue& x, const std::string& w) { v.setClipsToBounds(boolean(x, w)); }},
     {"userInteractionEnabled", [](Builder&, View& v, const PlistValue& x, const std::string& w) {
@@ -239,7 +244,7 @@ const Builder::Key Builder::kLabelKeys[] = {
          as<Label>(v).setAdjustsFontSizeToFitWidth(boolean(x, w));
      }},
     {"minimumScaleFactor", [](Builder&, View& v, const PlistValue& x, const std::string& w) {
-         as<Label>(v).setMinimumScaleFactor(std::clamp(number(x, w), 0.0, 1.0));
+         as<Label>(v).setMinimumScaleFactor(unitNumber(x, w));
      }},
 };
 
@@ -287,7 +292,7 @@ View::Ptr Builder::build(const PlistValue& description, const std::string& where
     if (!d) fail(where, "expected a dictionary describing a view");
     const ViewClass& cls = classOf(*d, where);
     for (const auto& [key, value] : *d) {
-        const auto known = [&](std::span<const Key> keys) {
+        const auto known = [&, &key = key](std::span<const Key> keys) {  // clang 14 captures no structured binding
             return std::any_of(keys.begin(), keys.end(), [&](const Key& k) { return k.name == key; });
         };
         if (!known(kViewKeys) && (cls.keys.data() == kViewKeys || !known(cls.keys)))

@@ -42,13 +42,13 @@ void PageViewController::loadView() {
 
 // ---- geometry along the navigation axis
 
-double PageViewController::pageLength() const {
-    const Rect b = const_cast<PageViewController*>(this)->view()->bounds();
+double PageViewController::pageLength() {
+    const Rect b = view()->bounds();
     return orientation_ == Orientation::horizontal ? b.width() : b.height();
 }
 
-Point PageViewController::pageCenter(double along) const {
-    const Rect b = const_cast<PageViewController*>(this)->view()->bounds();
+Point PageViewController::pageCenter(double along) {
+    const Rect b = view()->bounds();
     return orientation_ == Orientation::horizontal ? Point{b.midX() + along, b.midY()} : Point{b.midX(), b.midY() + along};
 }
 
@@ -74,7 +74,7 @@ void PageViewController::place(double offset) {
 
 // ---- pages
 
-bool PageViewController::onScreen() const { return isViewLoaded() && const_cast<PageViewController*>(this)->view()->window(); }
+bool PageViewController::onScreen() { return isViewLoaded() && view()->window(); }
 
 void PageViewController::install(const ViewController::Ptr& page) {
     page->setParent(this);
@@ -189,6 +189,15 @@ ViewController::Ptr PageViewController::neighbour(Direction direction) {
     ViewController::Ptr page = direction == Direction::forward ? dataSource_->viewControllerAfter(*this, current)
                                                                : dataSource_->viewControllerBefore(*this, current);
     return page && page != pages_.front() && page.get() != this ? page : nullptr;
+}
+
+// Views inside the pages that pan by themselves keep their touches.
+bool PageViewController::shouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) {
+    if (&recognizer != pan_.get()) return true;
+    for (const View* v = touch.view.get(); v && v != view().get(); v = v->superview())
+        for (const auto& r : v->gestureRecognizers())
+            if (r->isEnabled() && dynamic_cast<const PanGestureRecognizer*>(r.get())) return false;
+    return true;
 }
 
 // A swipe begins along the axis toward an existing neighbour only.

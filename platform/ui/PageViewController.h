@@ -2,8 +2,10 @@
 // its neighbours asked of a data source. A swipe along the navigation axis
 // drags the current page out and the neighbour in beside it; released past
 // half the width (or flicked) the transition completes, otherwise the pages
-// spring back and the transition is interrupted. A page indicator at the
-// bottom shows the presentation count and index the data source gives.
+// spring back and the transition is interrupted. A swipe that starts on a
+// view that pans by itself (a carousel, a table) is left to that view. A
+// page indicator at the bottom shows the presentation count and index the
+// data source gives.
 #pragma once
 
 #include "platform/ui/Gesture.h"
@@ -108,6 +110,7 @@ public:
 
 private:
     struct Transition;
+    bool shouldReceiveTouch(GestureRecognizer& recognizer, const Touch& touch) override;
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
     void panned();
     ViewController::Ptr neighbour(Direction direction);
@@ -118,9 +121,9 @@ private:
     void install(const ViewController::Ptr& page);
     void release(const ViewController::Ptr& page);
     void updatePageControl();
-    bool onScreen() const;
-    double pageLength() const;
-    Point pageCenter(double along) const;
+    bool onScreen();
+    double pageLength();
+    Point pageCenter(double along);
 
     Style style_;
     Orientation orientation_;

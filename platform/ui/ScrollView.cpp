@@ -36,6 +36,7 @@ void ScrollView::setScrollEnabled(bool e) {
 void ScrollView::panned() {
     switch (pan_->state()) {
     case GestureState::Began:
+        willBeginDragging();
         dragging_ = true;
         dragStart_ = contentOffset();
         [[fallthrough]];

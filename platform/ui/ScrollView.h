@@ -43,6 +43,8 @@ public:
 protected:
     // The offset changed: subclasses bring what came into view.
     virtual void didScroll() {}
+    // A drag by the user is about to scroll.
+    virtual void willBeginDragging() {}
 
 private:
     void panned();

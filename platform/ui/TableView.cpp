@@ -276,6 +276,7 @@ TableViewCell::Ptr TableView::dequeueReusableCellWithIdentifier(const std::strin
 }
 
 void TableView::recycle(const TableViewCell::Ptr& cell) {
+    if (confirming_.lock() == cell) hideDeleteConfirmation(false);
     cell->layer().removeAllAnimations();
     cell->removeFromSuperview();
     if (!cell->reuseIdentifier().empty()) pool_[cell->reuseIdentifier()].push_back(cell);
@@ -399,7 +400,9 @@ void TableView::placeSectionViews() {
 }
 
 void TableView::placeCells(const std::set<IndexPath>& appearing) {
-    const Rect seen = bounds();
+    // While a row is dragged the others stand up to its height off their places.
+    const double slack = drag_ ? drag_->height : 0;
+    const Rect seen = bounds().insetBy(0, -slack);
     std::set<IndexPath> wanted;
     for (std::size_t s = 0; s < sections_.size(); ++s)
         for (std::size_t r = 0; r < sections_[s].rowTops.size(); ++r) {
@@ -425,6 +428,7 @@ void TableView::placeCells(const std::set<IndexPath>& appearing) {
             const bool fades = appearing.contains(p);
             View::performWithoutAnimation([&] {
                 cell->setFrame(frame);
+                if (drag_) placeDuringDrag(p, *cell);
                 cell->setAlpha(fades ? 0.0f : 1.0f);
             });
             if (fades) cell->setAlpha(1);

@@ -79,8 +79,8 @@ public:
     // Whether a row without an editing control still makes room for one.
     virtual bool shouldIndentWhileEditingRowAtIndexPath(TableView&, const IndexPath&) { return true; }
     // Where a dragged row goes when the user proposes a place: the proposal
-    // itself, or another place (the source refuses the move). Index paths of
-    // the rows as they would be with the dragged row taken out.
+    // itself, another place, or the source itself (the move is refused).
+    // Places are the row's index path once moved there.
     virtual IndexPath targetIndexPathForMoveFromRowAtIndexPath(TableView&, const IndexPath& /*source*/,
                                                                const IndexPath& proposed) {
         return proposed;
@@ -156,7 +156,9 @@ public:
 
     // Editing mode: each row shows the control its editing style asks for,
     // and a reorder control where the cell offers one and the row may move.
-    // Animated, the controls fade in and the content slides aside.
+    // Animated, the controls fade in and the content slides aside. A row
+    // dragged by its reorder control with the finger held near the top or
+    // bottom edge of what shows scrolls the table on (by run-loop timer).
     bool isEditing() const { return editing_; }
     void setEditing(bool editing, bool animated);
     // Off by default: taps on rows select nothing while editing.
@@ -168,11 +170,20 @@ public:
     std::optional<RowEditingInfo> editingInfoForRowAtIndexPath(const IndexPath& indexPath);
     // The row whose reorder control a finger is dragging, if any.
     std::optional<IndexPath> indexPathForDraggedRow() const;
+    // How near the top or bottom edge of what shows a finger dragging a row
+    // sets the table scrolling.
+    static constexpr double dragAutoscrollEdge = 40;
+    // How far down (negative: up) a finger holding a row's reorder control
+    // must carry it for the table to propose `place` (the row's index path
+    // once moved there); none for a row or place the table does not have.
+    std::optional<double> dragDistanceForMove(const IndexPath& from, const IndexPath& place) const;
 
     void layoutSubviews() override;
 
 protected:
     void didScroll() override { setNeedsLayout(); }
+    // A scroll by the user puts a delete confirmation away.
+    void willBeginDragging() override { hideDeleteConfirmation(true); }
 
 private:
     friend class TableViewCell;  // its editing controls report their touches here
@@ -189,6 +200,8 @@ private:
     bool beginRowDrag(TableViewCell& cell, Point p);
     void continueRowDrag(Point p);
     void endRowDrag(bool dropped);
+    void autoscrollDraggedRow();
+    std::vector<std::pair<IndexPath, double>> dropPlaces(const IndexPath& source, double height) const;
     IndexPath proposedDropPath(double draggedCentreY) const;
     IndexPath checkedTarget(const IndexPath& wanted) const;
     Rect rectForRowInDrag(const IndexPath& indexPath) const;

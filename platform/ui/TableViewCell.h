@@ -64,7 +64,9 @@ public:
 
     // Editing mode. The table sets the row's editing style, whether it may
     // move and whether it is indented; the cell itself says whether it
-    // offers a reorder control. While editing the accessory is not shown.
+    // offers a reorder control. A delete or insert control always gets its
+    // room; the indentation decides for a row without one. While editing
+    // the accessory is not shown.
     TableViewCellEditingStyle editingStyle() const { return editingStyle_; }
     void setEditingStyle(TableViewCellEditingStyle s);
     bool showsReorderControl() const { return showsReorderControl_; }
@@ -78,8 +80,9 @@ public:
     void setEditing(bool editing, bool animated = false);
     // The reorder control is on screen now.
     bool isShowingReorderControl() const;
-    // The delete confirmation: a red button at the right with this title;
-    // the delete control turns upright meanwhile.
+    // The delete confirmation (the table shows it when the delete control is
+    // tapped): a red button at the right with this title; the delete
+    // control turns upright meanwhile.
     bool isShowingDeleteConfirmation() const { return confirmationShown_; }
     void showDeleteConfirmation(const std::string& title, bool animated);
     void hideDeleteConfirmation(bool animated);

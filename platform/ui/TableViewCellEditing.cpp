@@ -61,13 +61,6 @@ ImageView::Ptr glyph(const Image::Ptr& image) {
     view->setUserInteractionEnabled(false);
     return view;
 }
-
-// Places a glyph's centre without moving it by its transform.
-void centre(View& glyph, Point c) {
-    const Size s = glyph.bounds().size;
-    glyph.setBounds({{}, s});
-    glyph.setCenter(c);
-}
 }  // namespace
 
 // The round control at the left; a tap reports to the table.
@@ -83,7 +76,8 @@ public:
     }
     // Upright while the row asks for a delete confirmation.
     void setTurned(bool turned) { glyph_->setTransform(turned ? Transform3DMakeRotation(-M_PI / 2, 0, 0, 1) : Transform3D::identity()); }
-    void layoutSubviews() override { centre(*glyph_, {kControlCentreX, bounds().midY()}); }
+    // By its centre: the glyph turns about it.
+    void layoutSubviews() override { glyph_->setCenter({kControlCentreX, bounds().midY()}); }
 
 private:
     TableViewCell& cell_;
@@ -96,7 +90,7 @@ public:
     explicit ReorderControl(TableViewCell& cell) : cell_(cell), glyph_(glyph(reorderImage())) { addSubview(glyph_); }
     const char* className() const override { return "UITableViewCellReorderControl"; }
     void layoutSubviews() override {
-        centre(*glyph_, {bounds().maxX() - TableViewCell::margin - kReorderLineWidth / 2, bounds().midY()});
+        glyph_->setCenter({bounds().maxX() - TableViewCell::margin - kReorderLineWidth / 2, bounds().midY()});
     }
 
 protected:

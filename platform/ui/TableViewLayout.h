@@ -2,6 +2,7 @@
 // being dragged: shared by its layout, its row changes and its row drags.
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/TableView.h"
 
 #include <memory>
@@ -28,6 +29,11 @@ struct TableView::RowDrag {
     IndexPath source, target;
     double grab = 0;    // the finger below the row's top
     double height = 0;  // the dragged row's
+    Point finger;       // the finger's last place in the table's bounds (what shows)
+    std::shared_ptr<foundation::Timer> autoscroll;
+    ~RowDrag() {
+        if (autoscroll) autoscroll->invalidate();
+    }
 };
 
 // Where an old row lands once `removed` (old paths) are gone and `inserted`

@@ -1,7 +1,9 @@
 // Dragging a row by its reorder control: the row follows the finger, the
 // rows around it make room where it would land, the delegate's move rule
 // decides that place, and on release the data source is told of the move
-// (not when the row lands where it started).
+// (not when the row lands where it started). A finger held near the top or
+// bottom edge of what shows scrolls the table on (run-loop timer), the
+// row with it.
 #include "platform/ui/TableViewLayout.h"
 
 #include <algorithm>
@@ -14,6 +16,8 @@ namespace {
 constexpr double kMakeRoomDuration = 0.2;
 constexpr double kDropDuration = 0.25;
 constexpr float kLiftedShadowOpacity = 0.3f;
+constexpr double kAutoscrollSpeed = 600;    // points per second with the finger at the edge
+constexpr double kAutoscrollInterval = 1.0 / 60;
 
 void lift(TableViewCell& cell, bool lifted) {
     cell.layer().setShadowOpacity(lifted ? kLiftedShadowOpacity : 0.0f);
@@ -35,15 +39,36 @@ bool TableView::beginRowDrag(TableViewCell& cell, Point p) {
     hideDeleteConfirmation(false);
     drag_ = std::make_unique<RowDrag>(
         RowDrag{std::static_pointer_cast<TableViewCell>(cell.self()), *path, *path, p.y - cell.frame().minY(), cell.frame().height()});
+    drag_->finger = {p.x - contentOffset().x, p.y - contentOffset().y};
     bringSubviewToFront(&cell);
     lift(cell, true);
+    drag_->autoscroll = foundation::RunLoop::main().scheduleTimer(
+        kAutoscrollInterval, true, [table = std::weak_ptr<View>(self())] {
+            if (auto alive = std::static_pointer_cast<TableView>(table.lock())) alive->autoscrollDraggedRow();
+        });
     return true;
+}
+
+// Scrolls faster the nearer the finger is to the edge, within the content's reach.
+void TableView::autoscrollDraggedRow() {
+    if (!drag_) return;
+    const double y = drag_->finger.y;
+    const double top = contentInset().top + dragAutoscrollEdge, bottom = bounds().height() - contentInset().bottom - dragAutoscrollEdge;
+    double depth = 0;
+    if (y < top) depth = -std::min(1.0, (top - y) / dragAutoscrollEdge);
+    else if (y > bottom) depth = std::min(1.0, (y - bottom) / dragAutoscrollEdge);
+    if (depth == 0) return;
+    const double offset = std::clamp(contentOffset().y + depth * kAutoscrollSpeed * kAutoscrollInterval, minimumOffsetY(), maximumOffsetY());
+    if (offset == contentOffset().y) return;
+    setContentOffset({contentOffset().x, offset});
+    continueRowDrag({drag_->finger.x + contentOffset().x, drag_->finger.y + offset});
 }
 
 void TableView::continueRowDrag(Point p) {
     if (!drag_) return;
     const auto cell = drag_->cell.lock();
     if (!cell) return;
+    drag_->finger = {p.x - contentOffset().x, p.y - contentOffset().y};
     const double top = std::clamp(p.y - drag_->grab, 0.0, std::max(0.0, contentSize().height - drag_->height));
     View::performWithoutAnimation([&] { cell->setFrame({0, top, bounds().width(), drag_->height}); });
     const IndexPath proposed = proposedDropPath(top + drag_->height / 2);
@@ -85,28 +110,45 @@ void TableView::abandonRowDrag() {
     setNeedsLayout();
 }
 
-// The place whose row centre, with the dragged row put there, lies nearest
-// to the dragged row's centre now. An empty section offers its one place.
-IndexPath TableView::proposedDropPath(double centreY) const {
-    const IndexPath& source = drag_->source;
-    IndexPath best = source;
-    double bestDistance = std::numeric_limits<double>::infinity();
+// Every place a row taken out of `source` could be put in, with the centre
+// it would have there. An empty section offers its one place.
+std::vector<std::pair<IndexPath, double>> TableView::dropPlaces(const IndexPath& source, double height) const {
+    std::vector<std::pair<IndexPath, double>> places;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& sec = sections_[s];
-        double y = sec.headerTop + sec.headerHeight - (source.section < std::int64_t(s) ? drag_->height : 0);
+        const auto section = std::int64_t(s);
+        double y = sec.headerTop + sec.headerHeight - (source.section < section ? height : 0);
         for (std::size_t r = 0;; ++r) {
-            if (source.section == std::int64_t(s) && std::int64_t(r) == source.row) continue;
-            const std::int64_t place = std::int64_t(r) - (source.section == std::int64_t(s) && std::int64_t(r) > source.row);
-            const double distance = std::abs(y + drag_->height / 2 - centreY);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = {std::int64_t(s), place};
+            const bool isSource = source.section == section && std::int64_t(r) == source.row;
+            if (!isSource) {
+                const std::int64_t place = std::int64_t(r) - (source.section == section && std::int64_t(r) > source.row);
+                places.push_back({{section, place}, y + height / 2});
             }
             if (r == sec.rowHeights.size()) break;
-            y += sec.rowHeights[r];
+            if (!isSource) y += sec.rowHeights[r];
         }
     }
+    return places;
+}
+
+// The place whose centre lies nearest to the dragged row's centre now.
+IndexPath TableView::proposedDropPath(double centreY) const {
+    IndexPath best = drag_->source;
+    double bestDistance = std::numeric_limits<double>::infinity();
+    for (const auto& [place, centre] : dropPlaces(drag_->source, drag_->height))
+        if (std::abs(centre - centreY) < bestDistance) {
+            bestDistance = std::abs(centre - centreY);
+            best = place;
+        }
     return best;
+}
+
+std::optional<double> TableView::dragDistanceForMove(const IndexPath& from, const IndexPath& place) const {
+    if (from.row < 0 || from.row >= numberOfRowsInSection(from.section)) return std::nullopt;
+    const Rect source = rectForRowAtIndexPath(from);
+    for (const auto& [p, centre] : dropPlaces(from, source.height()))
+        if (p == place) return centre - source.midY();
+    return std::nullopt;
 }
 
 // A target outside the table's places keeps the row where it was.

@@ -41,7 +41,8 @@ void PSSliderTableCell::refreshCellContents() {
 
 void PSSliderTableCell::showValue() {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(slider_->value()));
+    // Three significant digits: the perspective's thousandths and the radius's hundreds alike.
+    std::snprintf(text, sizeof text, "%.3g", static_cast<double>(slider_->value()));
     valueLabel_->setText(text);
 }
 

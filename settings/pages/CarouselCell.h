@@ -47,7 +47,7 @@ public:
     void carouselTypeChanged();
     void applicationsChanged();
 
-    // The preview most recently created and still alive, or null.
+    // The preview most recently created of those still alive, or null.
     static PSCarouselCell* current();
 
     std::int64_t numberOfItemsInCarousel(Zoetrope& carousel) override;

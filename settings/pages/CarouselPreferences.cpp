@@ -42,15 +42,11 @@ runtime::Value CarouselSettingsController::readPrefValue(host::PSSpecifier& row)
     const runtime::Value fallback = row.propertyForKey("default");
     const auto settings = contract::readSettings();
     if (!settings) return fallback;
-    const std::string stored = storageKey(key);
-    if (const foundation::PlistValue* value = contract::valueForKey(*settings, stored))
+    const contract::Orientation editing = contract::editOrientation(settings);
+    if (const foundation::PlistValue* value = contract::valueForKey(*settings, storageKey(key, editing)))
         if (runtime::Value v = host::runtimeValue(*value); !v.isNil()) return v;
-    if (isDifferentiated(key)) {
-        const auto position = std::find(differentiatedGroupKeys_.begin(), differentiatedGroupKeys_.end(), key) -
-                              differentiatedGroupKeys_.begin();
-        if (runtime::Value v = setDifferentiatedCellsDefaultValue(static_cast<std::size_t>(position)); !v.isNil())
-            return v;
-    }
+    if (isDifferentiated(key))
+        if (runtime::Value v = differentiatedDefault(key, editing); !v.isNil()) return v;
     return fallback;
 }
 
@@ -58,8 +54,10 @@ void CarouselSettingsController::setPrefValue(const runtime::Value& value, host:
     const std::string key = host::textProperty(row, "key").value_or("");
     const auto stored = host::plistValue(value);
     if (key.empty() || !stored) return;
-    foundation::PlistDict settings = contract::readSettings().value_or(foundation::PlistDict{});
-    settings.insert_or_assign(storageKey(key), *stored);
+    auto read = contract::readSettings();
+    const std::string storedKey = storageKey(key, contract::editOrientation(read));
+    foundation::PlistDict settings = std::move(read).value_or(foundation::PlistDict{});
+    settings.insert_or_assign(storedKey, *stored);
     contract::replaceSettings(settings);
     host::PSSpecifier::Ptr shown = rowPointer(row);
     row.setProperty(value, "default");

@@ -59,6 +59,11 @@ host::PSSpecifier::Ptr CarouselSettingsController::rowPointer(const host::PSSpec
     return it == rows.end() ? nullptr : *it;
 }
 
+void CarouselSettingsController::didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    PSListController::didSelectRowAtIndexPath(table, indexPath);
+}
+
 void CarouselSettingsController::viewWillAppear(bool animated) {
     PSListController::viewWillAppear(animated);
     applyPageTheme(*this);

@@ -5,6 +5,7 @@
 // announced with its group's change notification.
 #pragma once
 
+#include "contract/SettingsKeys.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
 #include "settings/host/ListController.h"
@@ -39,11 +40,13 @@ public:
 
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    // The row shows no selection once it has opened its page or run its action.
+    void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
     // Whether a key is stored once per orientation.
     bool isDifferentiated(const std::string& key) const;
-    // The key a differentiated key is stored under for the edit orientation.
-    std::string storageKey(const std::string& key) const;
+    // The key a differentiated key is stored under while editing that orientation.
+    std::string storageKey(const std::string& key, contract::Orientation editing) const;
     // The rows of the differentiated group that edit a differentiated key, in order.
     std::vector<host::PSSpecifier::Ptr> differentiatedRows();
 
@@ -67,5 +70,7 @@ std::int64_t getOrientation();
 // The built-in default of the differentiated key at `position` for the edit
 // orientation now; nil past the last key. Stores nothing.
 runtime::Value setDifferentiatedCellsDefaultValue(std::size_t position);
+// The built-in default of a differentiated key while editing that orientation; nil for other keys.
+runtime::Value differentiatedDefault(const std::string& key, contract::Orientation editing);
 
 }  // namespace settings::pages

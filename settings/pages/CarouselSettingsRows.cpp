@@ -77,7 +77,8 @@ PSSpecifier::Ptr slider(CarouselSettingsController& page, std::string key, float
 
 template <std::size_t N>
 PSSpecifier::Ptr codeList(CarouselSettingsController& page, std::string title, std::string key,
-                          const std::array<contract::CodeTitle, N>& table, const std::map<std::int64_t, std::string>& shortTitles) {
+                          const std::array<contract::CodeTitle, N>& table,
+                          const std::map<std::int64_t, std::string>& shortTitles) {
     auto row = pageRow(page, std::move(title), PSCellType::ListItem, std::move(key), "OrreryListController");
     std::vector<runtime::Value> values;
     std::vector<std::string> titles;
@@ -171,7 +172,8 @@ PSSpecifier::Ptr button(CarouselSettingsController& page, std::string title, std
                                                      "", PSCellType::Button);
     if (!key.empty()) row->setProperty(std::move(key), "key");
     coloured(*row);
-    std::weak_ptr<host::PSListController> weak = std::static_pointer_cast<host::PSListController>(page.shared_from_this());
+    std::weak_ptr<host::PSListController> weak =
+        std::static_pointer_cast<host::PSListController>(page.shared_from_this());
     row->setButtonAction([weak, action] {
         if (auto self = std::static_pointer_cast<CarouselSettingsController>(weak.lock())) ((*self).*action)();
     });
@@ -222,8 +224,8 @@ std::vector<PSSpecifier::Ptr> carouselSettingsRows(CarouselSettingsController& p
     using P = CarouselSettingsController;
     auto spinner = PSSpecifier::preferenceSpecifierNamed("", page.shared_from_this(), {}, {}, "", PSCellType::Spinner);
     spinner->setProperty(kPreviewHeight, "height");
-    auto copy = button(page, copyButtonTitle(contract::editOrientation(snapshot) == contract::Orientation::Landscape),
-                       "copyBtn", &P::copyValues);
+    const bool landscape = contract::editOrientation(snapshot) == contract::Orientation::Landscape;
+    auto copy = button(page, copyButtonTitle(landscape ? 1 : 0), "copyBtn", &P::copyValues);
     page.setButtonSpec(copy);
 
     std::vector<PSSpecifier::Ptr> rows{

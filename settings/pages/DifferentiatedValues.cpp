@@ -18,32 +18,32 @@ contract::Orientation orientationOf(std::int64_t code) {
 
 contract::Orientation editOrientationNow() { return contract::editOrientation(contract::readSettings()); }
 
-runtime::Value builtInDefault(const std::string& key, contract::Orientation orientation) {
-    const contract::KeyDescriptor* entry = contract::keyDescriptor(contract::orientedKey(key, orientation));
-    const auto value = entry ? entry->page.resolve() : std::nullopt;
-    return value ? host::runtimeValue(*value) : runtime::Value();
-}
-
 // The value stored under the key in that orientation, else its built-in
 // default for `fallbackOrientation`.
 runtime::Value storedOrBuiltIn(const foundation::PlistDict& settings, const std::string& key,
                                contract::Orientation stored, contract::Orientation fallbackOrientation) {
     if (const foundation::PlistValue* value = contract::valueForKey(settings, contract::orientedKey(key, stored)))
         if (runtime::Value v = host::runtimeValue(*value); !v.isNil()) return v;
-    return builtInDefault(key, fallbackOrientation);
+    return differentiatedDefault(key, fallbackOrientation);
 }
 
 }  // namespace
+
+runtime::Value differentiatedDefault(const std::string& key, contract::Orientation editing) {
+    const contract::KeyDescriptor* entry = contract::keyDescriptor(contract::orientedKey(key, editing));
+    const auto value = entry && entry->orientation ? entry->page.resolve() : std::nullopt;
+    return value ? host::runtimeValue(*value) : runtime::Value();
+}
 
 std::int64_t getOrientation() { return editOrientationNow() == contract::Orientation::Landscape ? 1 : 0; }
 
 runtime::Value setDifferentiatedCellsDefaultValue(std::size_t position) {
     if (position >= contract::kDifferentiatedKeys.size()) return {};
-    return builtInDefault(std::string(contract::kDifferentiatedKeys[position]), editOrientationNow());
+    return differentiatedDefault(std::string(contract::kDifferentiatedKeys[position]), editOrientationNow());
 }
 
-std::string CarouselSettingsController::storageKey(const std::string& key) const {
-    return isDifferentiated(key) ? contract::orientedKey(key, editOrientationNow()) : key;
+std::string CarouselSettingsController::storageKey(const std::string& key, contract::Orientation editing) const {
+    return isDifferentiated(key) ? contract::orientedKey(key, editing) : key;
 }
 
 void CarouselSettingsController::refreshOrientation(const foundation::PlistDict& settings, std::int64_t orientation) {
@@ -76,7 +76,7 @@ void CarouselSettingsController::copyValues() {
 void CarouselSettingsController::resetValues() {
     const contract::Orientation editing = editOrientationNow();
     for (const host::PSSpecifier::Ptr& row : differentiatedRows()) {
-        const runtime::Value value = builtInDefault(host::textProperty(*row, "key").value_or(""), editing);
+        const runtime::Value value = differentiatedDefault(host::textProperty(*row, "key").value_or(""), editing);
         row->setProperty(value, "default");
         setPrefValue(value, *row);
     }

@@ -21,12 +21,30 @@ void add(Json& object, const char* key, Json value) {
     object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
 }
 
+// The preview is described as the home screen describes its dock: frames and
+// colours as objects.
 Json colour(const std::optional<ui::Color>& c) {
     if (!c) return nullptr;
-    return Json::array({c->r, c->g, c->b, c->a});
+    Json v = Json::object();
+    add(v, "r", c->r);
+    add(v, "g", c->g);
+    add(v, "b", c->b);
+    add(v, "a", c->a);
+    return v;
 }
 
-Json rect(const ui::Rect& r) { return Json::array({r.origin.x, r.origin.y, r.width(), r.height()}); }
+Json rect(const ui::Rect& r) {
+    Json v = Json::object();
+    add(v, "x", r.origin.x);
+    add(v, "y", r.origin.y);
+    add(v, "width", r.width());
+    add(v, "height", r.height());
+    return v;
+}
+
+// The picker's colour as four unit components and its frame as the rows' frames are.
+Json components(const ui::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json frameArray(const ui::Rect& r) { return Json::array({r.origin.x, r.origin.y, r.width(), r.height()}); }
 
 Json matrix(const ui::Transform3D& t) {
     Json m = Json::array();
@@ -42,6 +60,7 @@ Json animations(const ui::Layer& layer) {
         Json entry = Json::object();
         add(entry, "key", key);
         add(entry, "duration", animation->duration());
+        if (auto begin = layer.animationBeginTime(key)) add(entry, "beginTime", *begin);
         if (auto property = std::dynamic_pointer_cast<const ui::PropertyAnimation>(animation)) {
             add(entry, "keyPath", property->keyPath());
             add(entry, "additive", property->isAdditive());
@@ -161,8 +180,8 @@ Json picker(const PSColorPicker& page) {
     const ui::ColorPickerView::Ptr& view = page.colorPicker();
     if (!view || !view->superview()) return nullptr;
     Json state = Json::object();
-    add(state, "frame", rect(view->frame()));
-    add(state, "color", colour(view->color()));
+    add(state, "frame", frameArray(view->frame()));
+    add(state, "color", components(view->color()));
     add(state, "brightnessMinimum", view->brightnessMinimum());
     return state;
 }

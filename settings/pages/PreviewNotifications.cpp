@@ -6,17 +6,21 @@
 #include "contract/ValueConversion.h"
 #include "settings/pages/CarouselCell.h"
 
+#include <vector>
+
 namespace settings::pages {
 
 namespace {
 
-PSCarouselCell*& currentCell() {
-    static PSCarouselCell* cell = nullptr;
-    return cell;
+// The previews alive, oldest first: a row drawn for a moment (the dump
+// describes rows out of view that way) must not leave the one shown deaf.
+std::vector<PSCarouselCell*>& liveCells() {
+    static std::vector<PSCarouselCell*> cells;
+    return cells;
 }
 
 void onCurrent(void (*effect)(PSCarouselCell&)) {
-    if (PSCarouselCell* cell = currentCell()) effect(*cell);
+    if (PSCarouselCell* cell = PSCarouselCell::current()) effect(*cell);
 }
 
 std::string nameOf(contract::ChangeGroup group) { return std::string(contract::notificationName(group)); }
@@ -28,10 +32,10 @@ PreviewHighlight& previewHighlight() {
     return highlight;
 }
 
-PSCarouselCell* PSCarouselCell::current() { return currentCell(); }
+PSCarouselCell* PSCarouselCell::current() { return liveCells().empty() ? nullptr : liveCells().back(); }
 
 void PSCarouselCell::observeNotifications() {
-    currentCell() = this;
+    liveCells().push_back(this);
     auto& center = foundation::systemNotificationCenter();
     observers_ = {
         center.addObserver(nameOf(contract::ChangeGroup::Carousel),
@@ -45,7 +49,7 @@ void PSCarouselCell::observeNotifications() {
 
 PSCarouselCell::~PSCarouselCell() {
     for (auto token : observers_) foundation::systemNotificationCenter().removeObserver(token);
-    if (currentCell() == this) currentCell() = nullptr;
+    std::erase(liveCells(), this);
 }
 
 void PSCarouselCell::carouselTypeChanged() {

@@ -1,25 +1,13 @@
-#include "settings/pages/TutorialPager.h"
-
-#include "platform/ui/Gesture.h"
-#include "settings/pages/PageTheme.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/ui/ViewController.h"
 #include "settings/pages/RootPage.h"
 
 namespace settings::pages {
 
-void TutViewController::loadView() {
-    auto page = ui::View::make({0, 0, 320, 480});
-    page->setBackgroundColor(kAccentColor);
-    page->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-    auto tap = std::make_shared<ui::TapGestureRecognizer>();
-    tap->addTarget([this](ui::GestureRecognizer& g) {
-        if (g.state() == ui::GestureState::Ended) dismissViewController(true);
-    });
-    page->addGestureRecognizer(tap);
-    setView(page);
-}
-
+// The tutorial is made by its class name, as the pages a link row opens are.
 void OrrerySettingsListController::displayTutorial() {
-    presentViewController(std::make_shared<TutViewController>(), true);
+    if (auto pager = runtime::sendClass("TutViewController", "new").as<ui::ViewController>())
+        presentViewController(pager, true);
 }
 
 }  // namespace settings::pages

@@ -1,77 +1,24 @@
 #!/usr/bin/env bash
-# The two applications of one device, as separate processes on one private
-# session bus and one device root: the home screen (springboard-sim) runs
-# headless while the Settings application (settings-sim) is opened, used and
-# closed beside it, as a user would:
+# The two applications of one device, the home screen and the Settings
+# application, run by the device runner (orrery-device) on one device root
+# and the private session bus it starts, with one scenario, as a user would:
 #   a fresh device's first home screen only leaves the marker; the Respring
 #   of the settings page restarts it, and the new one puts the carousel into
 #   the dock (the settings page goes away);
 #   "Reset To Defaults" and an import change the settings, and the dock follows.
-#   settings_app_on_bus.sh SPRINGBOARD_SIM SETTINGS_SIM
+#   settings_app_on_bus.sh ORRERY_DEVICE
 set -euo pipefail
-home="$1"
-settings="$2"
-command -v dbus-run-session >/dev/null || { echo "SKIP: dbus-run-session is not installed"; exit 77; }
+runner="$1"
+command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 77; }
 command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
 
-if [ -z "${ORRERY_E2E_ON_BUS:-}" ]; then
-  ORRERY_E2E_ON_BUS=1 exec timeout 100 dbus-run-session -- bash "$0" "$@"
-fi
-
 work="$(mktemp -d)"
-pid=""
-cleanup() {
-  exec 3>&- 2>/dev/null || true
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() {
   echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do echo "--- $f:"; cat "$f"; done
+  for f in "$work"/out "$work"/err; do echo "--- $f:"; cat "$f"; done
   exit 1
 }
-# Waits until the home screen has printed N dump lines.
-dumps() {
-  timeout 25 bash -c "until [ \$(wc -l <'$work/home.out') -ge $1 ]; do sleep 0.05; done" ||
-    fail "the home screen did not print dump $1"
-}
-# Runs one life of the Settings application on the device with the scenario on stdin.
-settings_run() {
-  "$settings" --headless --root "$work/root" --script - >"$work/$1.out" 2>"$work/$1.err" ||
-    fail "settings-sim ($1) exited with status $?"
-}
-
-mkfifo "$work/script"
-"$home" --headless --root "$work/root" --script - <"$work/script" >"$work/home.out" 2>"$work/home.err" &
-pid=$!
-exec 3>"$work/script"
-
-echo boot >&3
-echo dump >&3
-dumps 1
-
-echo "wait-for-respring 20" >&3
-settings_run respring <<'SCRIPT'
-boot
-write kListValue -string 7
-open
-tap Respring
-dump
-SCRIPT
-echo dump >&3
-dumps 2
-
-echo "wait-for OrreryCarouselChangeNotification 20" >&3
-settings_run reset <<'SCRIPT'
-boot
-open
-tap Reset To Defaults
-alert Yes
-dump
-SCRIPT
-echo dump >&3
-dumps 3
 
 cat >"$work/exchange.ORS" <<'PLIST'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -85,37 +32,47 @@ cat >"$work/exchange.ORS" <<'PLIST'
 </dict>
 </plist>
 PLIST
-echo "wait-for OrreryDockChangedNotification 20" >&3
-settings_run import <<SCRIPT
-boot
-open
-put /var/mobile/Library/OrrerySettings.ORS $work/exchange.ORS
-button Import
-dump
-SCRIPT
-echo dump >&3
-exec 3>&-
+
 status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the home screen exited with status $status"
+env -u DBUS_SESSION_BUS_ADDRESS timeout 100 "$runner" --root "$work/root" --script - >"$work/out" 2>"$work/err" <<SCRIPT || status=$?
+home: boot
+home: dump
+settings: boot
+settings: write kListValue -string 7
+settings: open
+settings: tap Respring
+settings: dump
+home: dump
+settings: open
+settings: tap Reset To Defaults
+settings: alert Yes
+settings: dump
+home: dump
+settings: open
+settings: put /var/mobile/Library/OrrerySettings.ORS $work/exchange.ORS
+settings: button Import
+settings: dump
+home: dump
+SCRIPT
+[ "$status" -eq 0 ] || fail "orrery-device exited with status $status"
 
 python3 - "$work" <<'PY' || fail "the applications did not follow each other"
 import json, sys, os
 work = sys.argv[1]
-def lines(name):
-    return [json.loads(l) for l in open(os.path.join(work, name)).read().splitlines()]
-home = lines("home.out")
-first, respring, reset, imported = home
-settings_respring, = lines("respring.out")
-settings_reset, = lines("reset.out")
-settings_import, = lines("import.out")
+dumps = {"home": [], "settings": []}
+for line in open(os.path.join(work, "out")).read().splitlines():
+    role, text = line.split(": ", 1)
+    dumps[role].append(json.loads(text))
+first, respring, reset, imported = dumps["home"]
+settings_respring, settings_reset, settings_import = dumps["settings"]
+errors = open(os.path.join(work, "err")).read()
 
+assert "started a private one" in errors, "the runner did not say it started a private bus"
 assert first["marker"], "the first home screen left no marker"
 assert first["dock"] is None or not first["dock"]["inDock"], "the first home screen put the carousel in"
 assert first["stockDock"]["listViewInDockView"], "the first home screen lost its stock dock row"
 assert settings_respring["resprings"] == 1 and settings_respring["pages"] == [], "the settings pages stayed"
-assert "asked for a respring" in open(os.path.join(work, "home.err")).read(), "the home screen did not say why it restarted"
+assert "asked for a respring" in errors, "the home screen did not say why it restarted"
 assert respring["dock"]["inDock"] and not respring["stockDock"]["listViewInDockView"], "the new home screen has no carousel"
 assert respring["dock"]["type"] == 7, "the new home screen did not read the settings"
 print("respring: the new home screen shows the carousel, type", respring["dock"]["type"])

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The Settings application as a user meets it, in a real window under Xvfb,
 # driven by synthetic mouse and key input:
+#   the first start shows the help over the page, and h hides it;
 #   the root page is shown (before the dock's first run: respring only);
 #   a click on "Reset To Defaults" draws the question and a click on "Yes"
 #   resets (the settings file appears);
 #   o opens the page anew, now with every entry, and a drag scrolls the table
-#   and nothing else; a click on "Respring" closes the pages; q quits with
+#   and nothing else, as do the mouse wheel and the down arrow key; a click on
+#   "Respring" closes the pages and the root page opens again; q quits with
 #   status 0.
 #   settings_window.sh SETTINGS_SIM
 set -euo pipefail
@@ -35,13 +37,18 @@ differing() {
   compare -metric AE -fuzz 3% "$work/a.png" "$work/b.png" null: 2>&1 | sed 's/\..*//' || true
 }
 
-"$sim" --root "$work/root" >"$work/log" 2>&1 &
+"$sim" --root "$work/root" --scale 1 >"$work/log" 2>&1 &
 pid=$!
 timeout 20 bash -c "until grep -q 'is up' '$work/log'; do sleep 0.1; done" || fail "the Settings application never came up"
 wid="$(timeout 20 xdotool search --sync --name '^settings-sim$' | head -1)" || fail "no window"
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
 [ "$WIDTH" = 375 ] && [ "$HEIGHT" = 667 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 375x667"
 sleep 0.5
+shot help
+xdotool key --window "$wid" h
+sleep 0.5
+shot page
+[ "$(differing help page "375x667+$X+$Y")" -gt 5000 ] || fail "no help was shown at the first start, or h did not hide it"
 
 # Before the first run the last row, "Reset To Defaults", is centred 481 points down.
 cx=$((X + 187))
@@ -77,13 +84,22 @@ still="$(differing before dragged "$bar")"
 echo "after the drag: $moved table pixels changed, $still pixels of the bar"
 [ "$moved" -gt 2000 ] || fail "the table did not scroll"
 [ "$still" -eq 0 ] || fail "the navigation bar changed"
+xdotool mousemove "$cx" "$((Y + 400))" click 4  # up: the drag left the table at its end
+sleep 1
+shot wheeled
+[ "$(differing dragged wheeled "$table")" -gt 2000 ] || fail "the mouse wheel did not scroll the table"
+[ "$(differing dragged wheeled "$bar")" -eq 0 ] || fail "the wheel changed the navigation bar"
+xdotool key --window "$wid" Down
+sleep 1
+shot arrowed
+[ "$(differing wheeled arrowed "$table")" -gt 2000 ] || fail "the down arrow key did not scroll the table"
 
 # Opened anew at the top, the full page's "Respring" is centred 518 points down.
 xdotool key --window "$wid" o
 sleep 1
 xdotool mousemove "$cx" "$((Y + 518))" click 1
-timeout 10 bash -c "until grep -q 'the pages went away' '$work/log'; do sleep 0.1; done" ||
-  fail "a click on Respring did not close the pages"
+timeout 10 bash -c "until grep -q 'the pages went away; opening the root page again' '$work/log'; do sleep 0.1; done" ||
+  fail "a click on Respring did not close the pages and open the root page again"
 
 xdotool key --window "$wid" q
 for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

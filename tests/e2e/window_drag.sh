@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The simulator as a user meets it, in a real window under Xvfb, driven by
 # synthetic mouse and key input on a fresh device:
+#   the first start shows the help over the screen, and h hides it;
 #   the first-run warning is drawn and a click on its button dismisses it;
 #   s resprings into a new home screen with the carousel in the dock;
 #   a drag on the dock moves the carousel and nothing else on the screen;
-#   a press held on the dock steps to the next hold action (status letter);
+#   a press held on the dock steps to the next hold action (status letter),
+#   and the title names the carousel type and the hold action in force;
+#   the right arrow key and the mouse wheel scroll the dock;
 #   r turns the window to landscape; q quits with status 0.
 #   window_drag.sh SIMULATOR SETTINGS_TOOL
 set -euo pipefail
@@ -40,20 +43,25 @@ wait_for_frames() {  # until the log announces the Nth shown home screen
   timeout 20 bash -c "until [ \$(grep -c 'showing in a window' '$work/log') -ge $1 ]; do sleep 0.1; done"
 }
 find_window() {
-  wid="$(timeout 20 xdotool search --sync --name '^springboard-sim$' | head -1)" || fail "no window"
+  wid="$(timeout 20 xdotool search --sync --name '^springboard-sim' | head -1)" || fail "no window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
 }
 
-"$sim" --root "$work/root" >"$work/log" 2>&1 &
+"$sim" --root "$work/root" --scale 1 >"$work/log" 2>&1 &
 pid=$!
 wait_for_frames 1 || fail "the simulator never showed a frame"
 find_window
 [ "$WIDTH" = 375 ] && [ "$HEIGHT" = 667 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 375x667"
 sleep 0.5
 
+# The help over everything at the first start; h puts it away.
+shot help
+xdotool key --window "$wid" h
+sleep 0.5
 # The first-run warning: a light box on the dimmed screen; its button is the
 # bottom row of the box. Walk up the centre column to the box's bottom edge.
 shot alert
+[ "$(differing help alert "375x667+$X+$Y")" -gt 5000 ] || fail "no help was shown at the first start, or h did not hide it"
 cx=$((X + 187))
 box_bottom=""
 for ((y = Y + 660; y > Y + 100; y -= 2)); do
@@ -94,12 +102,26 @@ echo "after the drag: $moved dock pixels changed, $still pixels above the dock"
 [ "$moved" -gt 500 ] || fail "the dock did not move after the drag"
 [ "$still" -eq 0 ] || fail "the screen above the dock changed"
 
+xdotool key --window "$wid" Right
+sleep 1.5
+shot arrowed
+[ "$(differing dragged arrowed "$dock")" -gt 500 ] || fail "the right arrow key did not scroll the dock"
+xdotool mousemove "$((X + 187))" "$dock_y" click 5
+sleep 1.5
+shot wheeled
+[ "$(differing arrowed wheeled "$dock")" -gt 500 ] || fail "the mouse wheel did not scroll the dock"
+
 xdotool mousemove "$((X + 187))" "$dock_y" mousedown 1
 sleep 1
 xdotool mouseup 1
 sleep 1.5  # the slide out and back in
 shot held
-[ "$(differing dragged held "$letter")" -gt 20 ] || fail "holding the dock did not change the status letter"
+[ "$(differing wheeled held "$letter")" -gt 20 ] || fail "holding the dock did not change the status letter"
+sleep 0.5
+title="$(xdotool getwindowname "$wid")"
+echo "title: $title"
+[[ "$title" == "springboard-sim: Cylinder, hold shows badged applications (B)" ]] ||
+  fail "the title does not name the carousel type and the hold action: $title"
 
 xdotool key --window "$wid" r
 sleep 1

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -27,7 +28,9 @@ std::string quotedForShell(const std::string& s) {
 class SettingsPage : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) / ("orrery-settings-golden-" + std::string(GetParam()));
+        // Per process: builds of one tree may run the same scenes at once.
+        dir_ = fs::path(::testing::TempDir()) /
+               ("orrery-settings-golden-" + std::string(GetParam()) + "-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -63,7 +66,9 @@ TEST_P(SettingsPage, MatchesItsGolden) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsPage,
-                         ::testing::Values("root-first-run", "root", "acknowledgements"), [](const auto& info) {
+                         ::testing::Values("root-first-run", "root", "acknowledgements", "carousel-top", "color",
+                                           "enabled-apps", "favorites", "hold-actions", "tutorial-welcome",
+                                           "tutorial-credits", "tutorial-tap", "tutorial-hold"), [](const auto& info) {
                              std::string n = info.param;
                              for (char& c : n)
                                  if (c == '-') c = '_';

@@ -60,11 +60,11 @@ protected:
     void TearDown() override { fs::remove_all(base_); }
 
     // These scenarios need no session bus; `environment` prefixes the command.
-    SimRun run(const std::string& script, const std::string& environment = "") {
+    SimRun run(const std::string& script, const std::string& environment = "", const std::string& options = "") {
         std::ofstream(base_ / "script.txt") << script;
-        std::string command = environment + std::string(SETTINGS_SIM) + " --root " + root_.string() + " --headless --script " +
-                              (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() + " 2>" +
-                              (base_ / "err.txt").string();
+        std::string command = environment + std::string(SETTINGS_SIM) + " " + options + " --root " + root_.string() +
+                              " --headless --script " + (base_ / "script.txt").string() + " >" +
+                              (base_ / "out.txt").string() + " 2>" + (base_ / "err.txt").string();
         int status = std::system(command.c_str());
         SimRun result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -129,6 +129,25 @@ TEST_F(SettingsScenarioTest, AnUnchangedBuildIsNotCopiedAgainAndANewerOneIs) {
     runOk("boot\nopen\n");
     EXPECT_EQ(readFile(installed), readFile(built));
     EXPECT_EQ(fs::last_write_time(installed), buildTime);
+}
+
+TEST_F(SettingsScenarioTest, ABootWithoutAUsableBundleFailsAndSaysWhy) {
+    fs::create_directories(base_ / "resources-only");
+    std::ofstream(base_ / "resources-only/Heart.png") << "not really";
+    struct Case {
+        fs::path bundle;
+        const char* says;
+    };
+    const Case cases[] = {
+        {base_ / "missing", "no settings bundle at "},
+        {base_ / "resources-only", "cannot load the settings bundle "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundle);
+        SimRun r = run("boot\nopen\n", "", "--bundle " + c.bundle.string());
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_NE(r.errors.find(std::string("settings-sim: line 1: ") + c.says), std::string::npos) << r.errors;
+    }
 }
 
 TEST_F(SettingsScenarioTest, TheMarkerPicksTheRowTableWhenThePageIsCreated) {

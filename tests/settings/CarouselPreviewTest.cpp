@@ -1,6 +1,7 @@
 #include "CarouselPageHost.h"
 
 #include "platform/ui/Animation.h"
+#include "settings/host/CellClasses.h"
 #include "settings/pages/CarouselCell.h"
 #include "settings/pages/CarouselItemView.h"
 
@@ -228,12 +229,13 @@ TEST_F(CarouselPreviewTest, ADragScrollsThePreviewAndNothingElse) {
     openCarouselPage();
     Zoetrope& c = carousel();
     const double before = c.scrollOffset();
+    const ui::Point tableBefore = topPage().table()->contentOffset();
     const ui::Rect b = c.bounds();
     posted_.clear();
-    drag(inWindow(c, {b.midX() + 60, b.midY()}), inWindow(c, {b.midX() - 60, b.midY()}), 10, 0.3);
+    drag(inWindow(c, {b.midX() + 60, b.midY()}), inWindow(c, {b.midX() - 60, b.midY() + 20}), 10, 0.3);
     settle(3);
     EXPECT_NE(c.scrollOffset(), before);
-    EXPECT_EQ(topPage().table()->contentOffset().y, topPage().table()->contentOffset().y);
+    EXPECT_EQ(topPage().table()->contentOffset(), tableBefore) << "the carousel keeps its touch from the table";
     EXPECT_TRUE(posted_.empty());
     EXPECT_EQ(navigation_->viewControllers().size(), 2u);
 }
@@ -246,4 +248,21 @@ TEST_F(CarouselPreviewTest, AnApplicationEnabledLaterIsShownAtOnce) {
     EXPECT_EQ(carousel().numberOfItems(), 2);
     EXPECT_EQ(item(1).label()->text(), "Clock");
     EXPECT_EQ(preview().cachedData().count("com.a.clock"), 1u);
+}
+
+// The dump draws rows out of view with a cell made for the moment; once it
+// has gone, the preview on screen still follows the notifications.
+TEST_F(CarouselPreviewTest, APreviewMadeAndGoneMeanwhileLeavesTheShownOneListening) {
+    store({{"enabledApps", apps({"com.a.mail"})}});
+    openCarouselPage();
+    PSCarouselCell& shown = preview();
+    for (const auto& row : topPage().specifiers())
+        if (settings::host::textProperty(*row, "cellClass") == "PSCarouselCell") {
+            auto passing = settings::host::makeCell(row);
+            EXPECT_NE(PSCarouselCell::current(), &shown);
+        }
+    EXPECT_EQ(PSCarouselCell::current(), &shown);
+    store({{"enabledApps", apps({"com.a.mail"})}, {"kListValue", PlistValue("5")}});
+    post("OrreryCarouselChangeNotification");
+    EXPECT_EQ(shown.carousel()->type(), 5);
 }

@@ -293,3 +293,16 @@ TEST_F(CarouselSettingsTest, AWriteWithoutAFileMakesOneWithOnlyThatKey) {
     ASSERT_TRUE(stored().has_value());
     EXPECT_EQ(stored()->size(), 1u);
 }
+
+TEST_F(CarouselSettingsTest, BuiltInDefaultsGoByPositionAndTheEditOrientation) {
+    using settings::pages::setDifferentiatedCellsDefaultValue;
+    EXPECT_EQ(setDifferentiatedCellsDefaultValue(0).asDouble(), widened(300.0f));
+    EXPECT_EQ(setDifferentiatedCellsDefaultValue(2).asDouble(), widened(1.2f));
+    EXPECT_EQ(setDifferentiatedCellsDefaultValue(3).asInt(), 8);
+    EXPECT_TRUE(setDifferentiatedCellsDefaultValue(5).isNil());
+    store({{"currentEditOrientation", PlistValue(1)}});
+    EXPECT_EQ(settings::pages::getOrientation(), 1);
+    EXPECT_EQ(setDifferentiatedCellsDefaultValue(2).asDouble(), widened(1.4f));
+    EXPECT_EQ(setDifferentiatedCellsDefaultValue(4).asDouble(), widened(0.9f));
+    EXPECT_EQ(stored()->size(), 1u) << "it stores nothing";
+}

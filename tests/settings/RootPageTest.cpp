@@ -247,15 +247,3 @@ TEST_F(RootPageTest, TappingTheHeartTwiceOpensOneSheetAndItsCompletionEnablesThe
     settle();
     EXPECT_TRUE(root_->heart()->isEnabled());
 }
-
-// --- Tutorial ------------------------------------------------------------------------------------
-
-TEST_F(RootPageTest, TutorialRowPresentsThePagerAndATapClosesIt) {
-    open();
-    tapRow("Tutorial");
-    const auto& pager = root_->presentedViewController();
-    ASSERT_NE(pager, nullptr);
-    EXPECT_STREQ(pager->className(), "TutViewController");
-    tapAt({100, 300});
-    EXPECT_EQ(root_->presentedViewController(), nullptr);
-}

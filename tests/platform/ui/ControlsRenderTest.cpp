@@ -100,4 +100,11 @@ TEST(ui_ControlsRender, ColorPickerShowsTheMapAtItsBrightnessAndAShadedSlider) {
     EXPECT_TRUE(near(at(*image, {slider.minX() + 2, slider.midY()}), Color::black(), 30));
     const Point cursor = onPanel(*picker, picker->cursor().center());
     EXPECT_TRUE(near(at(*image, cursor), kAccent, 6));  // the cursor shows the colour picked
+    // At half brightness the whole map is half as bright.
+    picker->setColor({0.5, 0.5 * 80 / 255, 0.5 * 70 / 255, 1});
+    auto dim = renderOnPanel(picker, {234, 255}, "colorpicker-dim");
+    ASSERT_TRUE(dim);
+    EXPECT_TRUE(near(at(*dim, {map.maxX() - 3, map.midY()}), {0.5, 0.015, 0.015, 1}, 10));
+    EXPECT_TRUE(near(at(*dim, {map.midX() + 0.5, map.midY() + 0.5}), {0.5, 0.5, 0.5, 1}, 4));
+    EXPECT_TRUE(near(at(*dim, {slider.maxX() - 2, slider.midY()}), kAccent, 12));  // the slider's bright end
 }

@@ -43,6 +43,21 @@ Bytes quadrantJpeg(int w, int h) {
     return jpeg;
 }
 
+// A grey ramp from black at the left to white at the right, one channel.
+Bytes greyJpeg(int w, int h) {
+    std::vector<unsigned char> grey(std::size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) grey[std::size_t(y) * w + x] = static_cast<unsigned char>(255 * x / (w - 1));
+    tjhandle tj = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    EXPECT_EQ(tjCompress2(tj, grey.data(), w, 0, h, TJPF_GRAY, &out, &size, TJSAMP_GRAY, 95, 0), 0) << tjGetErrorStr2(tj);
+    Bytes jpeg(out, out + size);
+    tjFree(out);
+    tjDestroy(tj);
+    return jpeg;
+}
+
 Bytes pngBytes(int w, int h) {
     auto image = Image::draw({double(w), double(h)}, 1.0, [](cairo_t*) {});
     const auto path = std::filesystem::temp_directory_path() / ("orrery-png-" + std::to_string(::getpid()) + ".png");
@@ -91,6 +106,14 @@ TEST_F(ui_ImageFile, DecodesAJpegIntoOpaquePixelsOfTheRightColours) {
     expectColour(*image, 28, 4, 0x00ff00);
     expectColour(*image, 4, 12, 0x0000ff);
     expectColour(*image, 28, 12, 0xffffff);
+}
+
+TEST_F(ui_ImageFile, DecodesAGreyJpegIntoGreyPixels) {
+    auto image = Image::fromJpegData(greyJpeg(64, 8));
+    ASSERT_TRUE(image);
+    expectColour(*image, 0, 4, 0x000000);
+    expectColour(*image, 63, 4, 0xffffff);
+    expectColour(*image, 32, 4, 0x818181);
 }
 
 TEST_F(ui_ImageFile, TellsJpegFromPngByContentNotByName) {
@@ -150,4 +173,27 @@ TEST_F(ui_ImageFile, RefusesAJpegDeclaringAHugeSize) {
             break;
         }
     EXPECT_FALSE(Image::fromJpegData(jpeg));
+}
+
+namespace {
+std::uint32_t crc32(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xffffffffu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xffffffffu;
+}
+}  // namespace
+
+// The same for a PNG whose header (with a valid checksum) declares 16000 x 16000.
+TEST_F(ui_ImageFile, RefusesAPngDeclaringAHugeSize) {
+    Bytes png = pngBytes(4, 4);
+    for (std::size_t at : {16u, 20u}) {
+        png[at] = 0, png[at + 1] = 0, png[at + 2] = 0x3e, png[at + 3] = 0x80;  // 16000
+    }
+    const std::uint32_t crc = crc32(&png[12], 17);  // chunk type and data
+    for (int i = 0; i < 4; ++i) png[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
+    EXPECT_FALSE(Image::imageWithContentsOfFile(write("huge.png", png)));
+    EXPECT_TRUE(Image::imageWithContentsOfFile(write("small.png", pngBytes(4, 4))));
 }

@@ -128,6 +128,17 @@ protected:
     std::filesystem::path root_, folder_;
 };
 
+// Views nested `depth` deep, written out by hand (the writer refuses such depth).
+std::string nested(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<dict><key>class</key><string>view</string><key>subviews</key><array>";
+        close += "</array></dict>";
+    }
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>view</key>" + open + close +
+           "</dict></plist>";
+}
+
 PlistArray numbers(std::initializer_list<int> values) {
     PlistArray out;
     for (int v : values) out.emplace_back(v);
@@ -241,6 +252,8 @@ TEST_F(ui_InterfaceDescription, BrokenDescriptionsGiveAClearErrorAndNoViews) {
         {with("numberOfLines", -1), "view.numberOfLines: expected a line count"},
         {with("tag", 1.5), "view.tag: expected an integer"},
         {with("hidden", "yes"), "view.hidden: expected true or false"},
+        {with("alpha", 1.5), "view.alpha: expected a number from 0 to 1"},
+        {with("minimumScaleFactor", -0.5), "view.minimumScaleFactor: expected a number from 0 to 1"},
         {with("outlet", ""), "view.outlet: an outlet needs a name"},
         {with("tapAction", "launchMissiles:"), "action \"launchMissiles:\" is not an operation of TestInterfacePanel"},
         {with("subviews", "none"), "view.subviews: expected an array"},
@@ -249,6 +262,7 @@ TEST_F(ui_InterfaceDescription, BrokenDescriptionsGiveAClearErrorAndNoViews) {
         {twice(), "view.subviews[1].outlet: outlet \"same\" is named twice"},
         {describe({{"class", "imageView"}, {"image", "../../../etc/passwd"}}), "is not a file name in the bundle folder"},
         {describe({{"class", "button"}, {"buttonType", "round"}}), "view.buttonType: unknown value \"round\""},
+        {nested(200), "not a readable property list"},  // too deep to read at all
     };
     for (const auto& [description, message] : cases) {
         const std::string error = errorOf(description, owner);

@@ -192,6 +192,23 @@ TEST_F(ui_PageViewController, AVerticalDragDoesNotPageAHorizontalPager) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(ui_PageViewController, ASwipeOnAViewThatPansItselfIsLeftToThatView) {
+    auto strip = View::make({0, 200, 320, 100});
+    int stripPans = 0;
+    auto pan = std::make_shared<PanGestureRecognizer>();
+    pan->addTarget([&](GestureRecognizer& r) { stripPans += r.state() == GestureState::Ended; });
+    strip->addGestureRecognizer(pan);
+    source.pages[0]->view()->addSubview(strip);
+    swipe({300, 250}, {20, 250}, 0.3);
+    settle();
+    EXPECT_EQ(stripPans, 1);
+    EXPECT_EQ(current(), source.pages[0].get());
+    EXPECT_TRUE(calls.empty());
+    swipe({300, 400}, {20, 400}, 0.3);  // below it: pages
+    settle();
+    EXPECT_EQ(current(), source.pages[1].get());
+}
+
 TEST_F(ui_PageViewController, SettingPagesAnimatedSlidesThemInWithoutTheDelegate) {
     std::vector<bool> done;
     pager->setViewControllers({source.pages[2]}, PageViewController::Direction::reverse, true,

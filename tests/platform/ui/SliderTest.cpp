@@ -100,6 +100,30 @@ TEST_F(ui_Slider, ANonContinuousSliderReportsOnceWhenTheFingerLifts) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ui_Slider, ACancelledDragKeepsAndReportsTheValueReached) {
+    slider->setContinuous(false);
+    int cancels = 0;
+    slider->addTarget(ControlEvent::TouchCancel, [&](Control&) { ++cancels; });
+    const Point start = thumb();
+    touch(TouchPhase::Began, start);
+    touch(TouchPhase::Moved, {start.x + 40, start.y});
+    touch(TouchPhase::Cancelled, {start.x + 40, start.y});
+    EXPECT_EQ(cancels, 1);
+    ASSERT_EQ(changes, 1);
+    EXPECT_NEAR(slider->value(), 2 + 40 * perPoint(), 1e-4);
+    EXPECT_FALSE(slider->isTracking());
+    // Disabled in the middle of a drag: the drag stops there.
+    touch(TouchPhase::Began, thumb());
+    touch(TouchPhase::Moved, {thumb().x + 10, thumb().y});
+    slider->setEnabled(false);
+    EXPECT_FALSE(slider->isTracking());
+    EXPECT_EQ(cancels, 2);
+    const float reached = slider->value();
+    touch(TouchPhase::Moved, {thumb().x + 50, thumb().y});
+    touch(TouchPhase::Ended, {thumb().x + 50, thumb().y});
+    EXPECT_EQ(slider->value(), reached);
+}
+
 TEST_F(ui_Slider, TheRowCallbackHearsEachChangeWithItsValue) {
     std::vector<float> heard;
     slider->onValueChanged = [&](Slider& s) { heard.push_back(s.value()); };

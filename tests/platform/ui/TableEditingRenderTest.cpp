@@ -180,3 +180,22 @@ TEST_F(ui_TableEditingRender, LoadingRowsSpinAGreyIndicatorAtTheRight) {
     });
     EXPECT_GT(grey, 20);
 }
+
+TEST_F(ui_TableEditingRender, ADraggedRowFloatsWithAShadowOverTheRoomMadeForIt) {
+    table->setEditing(true, false);
+    window->layoutIfNeeded();
+    const Rect handle = *info({0, 0}).reorderControl;
+    const Point start = centreOf(handle);
+    window->sendTouch(TouchPhase::Began, start, now());
+    for (int i = 1; i <= 6; ++i) window->sendTouch(TouchPhase::Moved, {start.x, start.y + 10.0 * i}, now());
+    auto image = render("table-dragging");
+    window->sendTouch(TouchPhase::Ended, {start.x, start.y + 60}, now());
+    ASSERT_TRUE(image);
+    // "Music" moved up into the first place; the dragged row hangs 60 points lower.
+    const Rect first = table->convertRectToView(table->rectForRowAtIndexPath({0, 0}), nullptr);
+    const double draggedTop = first.minY() + 60;
+    // Its shadow darkens the row beneath just above its top edge.
+    const std::uint32_t shaded = at(*image, {160, draggedTop - 1.5});
+    EXPECT_LT(redOf(shaded), 245);
+    EXPECT_TRUE(near(at(*image, {160, draggedTop + 5}), Color::white()));
+}

@@ -26,18 +26,22 @@ using Style = TableViewCellEditingStyle;
 // moves anywhere.
 struct Editors : TableViewDataSource, TableViewDelegate {
     std::vector<std::vector<std::string>> rows{{"A", "B", "C"}, {"D", "E"}};
+    std::vector<std::string> headers{"", ""}, footers{"", ""};
     std::map<IndexPath, Style> styles;
     std::set<IndexPath> fixed;  // neither edited nor moved
     std::function<IndexPath(const IndexPath& source, const IndexPath& proposed)> rule;
     std::string deleteTitle = "Delete";
     bool indent = true;
     bool reloadOnMove = false;
+    bool applyCommits = false;  // as the application editors do: change the rows, then reload
     std::vector<std::pair<Style, IndexPath>> commits;
     std::vector<std::pair<IndexPath, IndexPath>> moves, proposals;
     std::vector<IndexPath> selected;
 
     std::int64_t numberOfSectionsInTableView(TableView&) override { return std::int64_t(rows.size()); }
     std::int64_t numberOfRowsInSection(TableView&, std::int64_t s) override { return std::int64_t(rows[std::size_t(s)].size()); }
+    std::string titleForHeaderInSection(TableView&, std::int64_t s) override { return headers[std::size_t(s)]; }
+    std::string titleForFooterInSection(TableView&, std::int64_t s) override { return footers[std::size_t(s)]; }
     TableViewCell::Ptr cellForRowAtIndexPath(TableView& t, const IndexPath& p) override {
         auto cell = t.dequeueReusableCellWithIdentifier("row");
         if (!cell) cell = TableViewCell::make(TableViewCellStyle::defaultStyle, "row");
@@ -48,7 +52,15 @@ struct Editors : TableViewDataSource, TableViewDelegate {
     }
     bool canEditRowAtIndexPath(TableView&, const IndexPath& p) override { return !fixed.contains(p); }
     bool canMoveRowAtIndexPath(TableView&, const IndexPath&) override { return true; }
-    void commitEditingStyle(TableView&, Style style, const IndexPath& p) override { commits.push_back({style, p}); }
+    void commitEditingStyle(TableView& t, Style style, const IndexPath& p) override {
+        commits.push_back({style, p});
+        if (!applyCommits) return;
+        const std::string row = name(p);
+        rows[std::size_t(p.section)].erase(rows[std::size_t(p.section)].begin() + p.row);
+        if (style == Style::insert) rows[0].push_back(row);
+        else rows[1].push_back(row);
+        t.reloadData();
+    }
     void moveRowAtIndexPath(TableView& t, const IndexPath& from, const IndexPath& to) override {
         moves.push_back({from, to});
         const std::string moved = name(from);
@@ -222,7 +234,25 @@ TEST_F(ui_TableEditing, ATapBesideAConfirmationOrOnItsControlAgainPutsItAway) {
     tap(centreOf(*info({0, 2}).editingControl));
     EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
     EXPECT_FALSE(info({0, 2}).deleteConfirmationButton);
+    // So does a scroll by the user.
+    tap(control);
+    ASSERT_TRUE(info({0, 0}).deleteConfirmationButton);
+    const Point from = rowCentre({1, 1});
+    window->sendTouch(TouchPhase::Began, from, now());
+    window->sendTouch(TouchPhase::Moved, {from.x, from.y - 30}, now());
+    window->sendTouch(TouchPhase::Ended, {from.x, from.y - 30}, now());
+    EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
     EXPECT_TRUE(model.commits.empty());
+}
+
+TEST_F(ui_TableEditing, AReloadPutsAConfirmationAwayAndRowsSelectAgain) {
+    table->setAllowsSelectionDuringEditing(true);
+    tap(centreOf(*info({0, 0}).editingControl));
+    ASSERT_TRUE(info({0, 0}).deleteConfirmationButton);
+    table->reloadData();
+    EXPECT_FALSE(info({0, 0}).deleteConfirmationButton);
+    tap(rowCentre({1, 0}));
+    EXPECT_EQ(model.selected, (std::vector<IndexPath>{{1, 0}}));
 }
 
 TEST_F(ui_TableEditing, ATableSubclassGivesItsOwnConfirmationTitle) {
@@ -314,6 +344,25 @@ TEST_F(ui_TableEditing, ARuleThatRefusesKeepsTheOtherRowsInPlaceDuringTheDrag) {
     EXPECT_EQ(second->frame(), place);
     window->sendTouch(TouchPhase::Ended, rowCentre({0, 2}), now());
     EXPECT_TRUE(model.moves.empty());
+}
+
+TEST_F(ui_TableEditing, ARowCarriedIntoTheSectionAboveMovesTheHeadersBetween) {
+    model.headers = {"First", "Second"};
+    model.footers = {"Below the first", ""};
+    table->reloadData();
+    table->layoutIfNeeded();
+    View* header = table->headerViewForSection(1);
+    View* footer = table->footerViewForSection(0);
+    ASSERT_TRUE(header && footer);
+    const double headerTop = header->frame().minY(), footerTop = footer->frame().minY();
+    dragHandle({1, 1}, *table->dragDistanceForMove({1, 1}, {0, 1}), false);
+    advance(0.3);
+    EXPECT_EQ(header->frame().minY(), headerTop + 44);  // section 0 grew by the row
+    EXPECT_EQ(footer->frame().minY(), footerTop + 44);
+    EXPECT_EQ(table->cellForRowAtIndexPath({1, 0})->frame().minY(), table->rectForRowAtIndexPath({1, 0}).minY() + 44);
+    window->sendTouch(TouchPhase::Ended, rowCentre({0, 1}), now());
+    advance(0.3);
+    EXPECT_EQ(header->frame().minY(), headerTop + 44);  // and stays so once moved
 }
 
 TEST_F(ui_TableEditing, ARowDroppedIntoAnEmptySectionGoesThere) {
@@ -422,4 +471,72 @@ TEST_F(ui_TableEditing, RowsScrolledIntoViewWhileEditingComeWithTheirControls) {
         const RowEditingInfo row = info(p);
         EXPECT_TRUE(row.editingControl && row.reorderControl) << p.section << ":" << p.row;
     }
+}
+
+TEST_F(ui_TableEditing, AFingerHeldNearTheBottomEdgeScrollsTheDraggedRowOnward) {
+    model.rows = {{}};
+    for (int i = 0; i < 30; ++i) model.rows[0].push_back("row " + std::to_string(i));
+    table->setContentInset({64, 0, 0, 0});
+    table->setContentOffset({0, -64});
+    table->reloadData();
+    table->layoutIfNeeded();
+    TableViewCell* dragged = table->cellForRowAtIndexPath({0, 1});
+    const Point start = rowCentre({0, 1});
+    dragHandle({0, 1}, 555 - start.y, false);
+    const double offsetBefore = table->contentOffset().y;
+    advance(0.5);
+    const double scrolled = table->contentOffset().y - offsetBefore;
+    EXPECT_GT(scrolled, 100);
+    // The row stays under the finger while the content passes beneath.
+    EXPECT_NEAR(table->convertRectToView(dragged->frame(), nullptr).midY(), 555, 23);
+    advance(10);  // to the end of the content, no further
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumOffsetY());
+    window->sendTouch(TouchPhase::Ended, {start.x, 555}, now());
+    ASSERT_EQ(model.moves.size(), 1u);
+    EXPECT_EQ(model.moves[0].first, (IndexPath{0, 1}));
+    EXPECT_EQ(model.moves[0].second, (IndexPath{0, 29}));
+    // Held in the middle, nothing scrolls.
+    const double settled = table->contentOffset().y;
+    dragHandle({0, 24}, 0, false);
+    advance(1);
+    EXPECT_EQ(table->contentOffset().y, settled);
+    window->sendTouch(TouchPhase::Ended, rowCentre({0, 24}), now());
+    EXPECT_EQ(model.moves.size(), 1u);
+}
+
+TEST_F(ui_TableEditing, CarryingARowByTheDistanceTheTableGivesProposesThatPlace) {
+    const std::vector<std::pair<IndexPath, IndexPath>> moves{
+        {{0, 1}, {1, 0}}, {{0, 0}, {0, 2}}, {{1, 1}, {0, 0}}, {{1, 0}, {1, 1}}, {{0, 2}, {1, 2}}};
+    for (const auto& [from, to] : moves) {
+        model.rows = {{"A", "B", "C"}, {"D", "E"}};
+        model.moves.clear();
+        table->reloadData();
+        table->layoutIfNeeded();
+        const auto distance = table->dragDistanceForMove(from, to);
+        ASSERT_TRUE(distance);
+        dragHandle(from, *distance);
+        EXPECT_EQ(model.moves, (std::vector<std::pair<IndexPath, IndexPath>>{{from, to}}));
+        advance(0.3);
+    }
+    EXPECT_FALSE(table->dragDistanceForMove({0, 3}, {0, 0}));  // no such row
+    EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {0, 3}));  // no such place
+    EXPECT_FALSE(table->dragDistanceForMove({0, 0}, {2, 0}));
+}
+
+TEST_F(ui_TableEditing, ADataSourceThatReloadsOnACommitShowsItsNewRowsWithTheirControls) {
+    model.applyCommits = true;
+    tap(centreOf(*info({0, 0}).editingControl));
+    tap(centreOf(*info({0, 0}).deleteConfirmationButton));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"B", "C", "D", "E", "A"}));
+    tap(centreOf(*info({1, 0}).editingControl));
+    EXPECT_EQ(shownTexts(), (std::vector<std::string>{"B", "C", "D", "E", "A"}));
+    EXPECT_EQ(model.rows[0], (std::vector<std::string>{"B", "C", "D"}));
+    // The reused cells show their new rows' controls, no confirmation left over.
+    for (const IndexPath& p : table->indexPathsForVisibleRows()) {
+        const RowEditingInfo row = info(p);
+        EXPECT_EQ(row.editingStyle, p.section == 0 ? Style::remove : Style::insert);
+        EXPECT_FALSE(row.deleteConfirmationButton);
+        EXPECT_TRUE(row.reorderControl);
+    }
+    EXPECT_EQ(model.commits.size(), 2u);
 }

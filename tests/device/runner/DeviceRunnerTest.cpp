@@ -1,0 +1,170 @@
+// orrery-device as users run it: both applications of a temporary device on
+// a private session bus, one scenario driving both, checked through the
+// dumps each writes.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RunnerRun {
+    int exitCode = -1;
+    std::vector<std::string> roles;  // "home" or "settings", for each dump in order
+    std::vector<Json> dumps;
+    std::string errors;
+
+    std::vector<Json> of(const std::string& role) const {
+        std::vector<Json> out;
+        for (std::size_t i = 0; i < dumps.size(); ++i)
+            if (roles[i] == role) out.push_back(dumps[i]);
+        return out;
+    }
+};
+
+// A device whose first run has been (the settings page would otherwise show
+// only its respring row, and the dock would keep the stock row).
+constexpr const char* kFirstRunDone = "settings: boot\nsettings: create-marker\n";
+
+class DeviceRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() / ("device_runner_" + std::to_string(getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(base_);
+        fs::create_directories(base_);
+    }
+    void TearDown() override { fs::remove_all(base_); }
+
+    // Without a session bus in the environment the runner starts its own.
+    RunnerRun run(const std::string& script) {
+        std::ofstream(base_ / "script.txt") << script;
+        std::string command = "env -u DBUS_SESSION_BUS_ADDRESS " + std::string(ORRERY_DEVICE) + " --root " +
+                              (base_ / "root").string() + " --script " + (base_ / "script.txt").string() + " >" +
+                              (base_ / "out.txt").string() + " 2>" + (base_ / "err.txt").string();
+        int status = std::system(command.c_str());
+        RunnerRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.errors = readFile(base_ / "err.txt");
+        std::istringstream lines(readFile(base_ / "out.txt"));
+        for (std::string line; std::getline(lines, line);) {
+            auto colon = line.find(": ");
+            EXPECT_NE(colon, std::string::npos) << line;
+            if (colon == std::string::npos) continue;
+            result.roles.push_back(line.substr(0, colon));
+            Json dump = Json::parse(line.substr(colon + 2), nullptr, false);
+            EXPECT_TRUE(dump.is_object()) << line;
+            result.dumps.push_back(std::move(dump));
+        }
+        return result;
+    }
+
+    fs::path base_;
+};
+
+TEST_F(DeviceRunnerTest, SettingsEditsReachTheDockBeforeTheNextHomeLine) {
+    auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
+home: dump
+settings: open
+settings: tap Carousel Settings
+settings: tap Carousel Type
+settings: tap Linear
+home: dump
+settings: back
+settings: switch Dock Wraps? off
+home: dump
+settings: dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find("no session bus is running: started a private one"), std::string::npos) << run.errors;
+    ASSERT_EQ(run.roles, (std::vector<std::string>{"home", "home", "home", "settings"}));
+    const auto& before = run.dumps[0]["dock"];
+    const auto& afterType = run.dumps[1]["dock"];
+    EXPECT_NE(before["type"], 0);
+    EXPECT_EQ(afterType["type"], 0) << "the home screen dumped before it heard the new carousel type";
+    EXPECT_EQ(before["wraps"], true);
+    EXPECT_EQ(run.dumps[2]["dock"]["wraps"], false) << "the home screen dumped before it heard the switch";
+    // The runner's own sync posts stay out of what the Settings application reports.
+    const auto& posted = run.dumps[3]["notifications"];
+    ASSERT_GE(posted.size(), 2u);
+    EXPECT_EQ(posted[0], "OrreryCarouselChangeNotification");
+    for (const auto& name : posted) EXPECT_FALSE(name.get<std::string>().starts_with("OrreryDeviceSync")) << name;
+}
+
+TEST_F(DeviceRunnerTest, RespringFromSettingsRestartsTheHomeScreenWithTheCarousel) {
+    auto run = this->run(R"(settings: boot
+home: boot
+home: dump
+settings: write kListValue -string 7
+settings: open
+settings: tap Respring
+home: dump
+settings: dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    auto home = run.of("home");
+    ASSERT_EQ(home.size(), 2u);
+    EXPECT_TRUE(home[0]["dock"].is_null() || !home[0]["dock"]["inDock"]) << "the first home screen put the carousel in";
+    EXPECT_TRUE(home[1]["dock"]["inDock"]) << "the new home screen has no carousel";
+    EXPECT_EQ(home[1]["dock"]["type"], 7);
+    EXPECT_EQ(run.of("settings")[0]["resprings"], 1);
+    EXPECT_NE(run.errors.find("asked for a respring"), std::string::npos) << run.errors;
+}
+
+TEST_F(DeviceRunnerTest, EditsBeforeTheHomeScreenBootsAreReadAtBoot) {
+    auto run = this->run(std::string(kFirstRunDone) + R"(settings: open
+settings: tap Carousel Settings
+settings: switch Remove Icon Labels on
+home: boot
+home: dump
+)");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0]["settings"]["removeLabels"], true);
+}
+
+// Bad lines stop the run with status 2 and the scenario's own line number,
+// whichever side finds the fault.
+TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"home: boot\n\n# a comment\nboot\n", "orrery-device: line 4: a line starts with \"home:\" or \"settings:\""},
+        {"home: boot\nhome: spin 3\n", "orrery-device: line 2: home: unknown command"},
+        {"settings: boot\nsettings: switch Nothing maybe\n", "orrery-device: line 2: settings: "},
+        {"home: boot\nsettings: boot\nhome: alert Dismiss\nhome: alert Dismiss\n",
+         "orrery-device: line 4: home: no alert is showing"},
+        {"settings: boot\nsettings: open\nsettings: tap No Such Row\n", "orrery-device: line 3: settings: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto run = this->run(c.script);
+        EXPECT_EQ(run.exitCode, 2) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        fs::remove_all(base_ / "root");
+    }
+}
+
+TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {
+    EXPECT_EQ(std::system((std::string(ORRERY_DEVICE) + " --help >/dev/null").c_str()), 0);
+    int status = std::system((std::string(ORRERY_DEVICE) + " --script - </dev/null 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
