@@ -37,8 +37,11 @@ bool TableView::beginRowDrag(TableViewCell& cell, Point p) {
     const auto path = indexPathForCell(&cell);
     if (drag_ || !path || !editing_ || !cell.isShowingReorderControl()) return false;
     hideDeleteConfirmation(false);
-    drag_ = std::make_unique<RowDrag>(
-        RowDrag{std::static_pointer_cast<TableViewCell>(cell.self()), *path, *path, p.y - cell.frame().minY(), cell.frame().height()});
+    drag_ = std::make_unique<RowDrag>();
+    drag_->cell = std::static_pointer_cast<TableViewCell>(cell.self());
+    drag_->source = drag_->target = *path;
+    drag_->grab = p.y - cell.frame().minY();
+    drag_->height = cell.frame().height();
     drag_->finger = {p.x - contentOffset().x, p.y - contentOffset().y};
     bringSubviewToFront(&cell);
     lift(cell, true);

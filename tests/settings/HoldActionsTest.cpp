@@ -160,7 +160,9 @@ TEST_F(HoldActionsTest, SelectingAnActionOpensItsSettingsWhereverItIs) {
         const ui::Rect row = table.rectForRowAtIndexPath(c.row);
         tapAt(table.convertPointToView({row.midX() - 60, row.midY()}, nullptr));
         ASSERT_EQ(navigation_->viewControllers().size(), c.opens ? 2u : 1u) << c.row.section << ":" << c.row.row;
-        if (c.opens) EXPECT_STREQ(navigation_->topViewController()->className(), c.opens);
+        if (c.opens) {
+            EXPECT_STREQ(navigation_->topViewController()->className(), c.opens);
+        }
         EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
     }
     // The disabled favorites action opens the editor too.
