@@ -15,6 +15,8 @@ jobs=${ORRERY_JOBS:-$(nproc)}
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 phase() { echo "== $* ($(date -u +%T))"; }
+# Sanitized builds run tools of their own while they build (the bundle's artwork).
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 
 phase "gcc build, every test"
 cmake -S . -B build "${common[@]}" >/dev/null
@@ -30,10 +32,9 @@ reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 status=0
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" --timeout 300 -L 'unit|scenario' || status=$?
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS
 if grep -l -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$reports"/* 2>/dev/null; then
   grep -h -A 30 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error:' "$reports"/* >&2
   echo "sanitizer reports above" >&2
