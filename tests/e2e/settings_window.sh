@@ -85,12 +85,12 @@ echo "after the drag: $moved table pixels changed, $still pixels of the bar"
 [ "$moved" -gt 2000 ] || fail "the table did not scroll"
 [ "$still" -eq 0 ] || fail "the navigation bar changed"
 xdotool mousemove "$cx" "$((Y + 400))" click 4  # up: the drag left the table at its end
-sleep 1
+sleep 1.5
 shot wheeled
 [ "$(differing dragged wheeled "$table")" -gt 2000 ] || fail "the mouse wheel did not scroll the table"
 [ "$(differing dragged wheeled "$bar")" -eq 0 ] || fail "the wheel changed the navigation bar"
 xdotool key --window "$wid" Down
-sleep 1
+sleep 1.5
 shot arrowed
 [ "$(differing wheeled arrowed "$table")" -gt 2000 ] || fail "the down arrow key did not scroll the table"
 
