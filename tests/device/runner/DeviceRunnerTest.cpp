@@ -161,6 +161,17 @@ TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
     }
 }
 
+// A failing device stops the run with status 1, said under the scenario's line.
+TEST_F(DeviceRunnerTest, AFailureNamesItsLineAndStopsTheRun) {
+    auto run = this->run("home: boot\nhome: wait-for OrreryNeverPostedNotification 0.2\nhome: dump\n");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("orrery-device: line 2: home: no \"OrreryNeverPostedNotification\" notification arrived "
+                              "within 0.2 seconds"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.dumps.empty()) << "the run went on after the failure";
+}
+
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {
     EXPECT_EQ(std::system((std::string(ORRERY_DEVICE) + " --help >/dev/null").c_str()), 0);
     int status = std::system((std::string(ORRERY_DEVICE) + " --script - </dev/null 2>/dev/null").c_str());
