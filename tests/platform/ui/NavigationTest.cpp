@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,6 +170,40 @@ TEST_F(ui_Navigation, APagePoppedDuringItsSlideCanBePushedAgain) {
     EXPECT_EQ(second->view()->superview(), nav->view().get());
     EXPECT_EQ(second->navigationController(), nav.get());
     EXPECT_EQ(root->view()->superview(), nullptr);
+}
+
+// The back button and the title each get their natural width when both fit
+// (the title centred if it can be, else beside the back button); what does
+// not fit comes off the back button first, and only then off the title.
+TEST_F(ui_Navigation, BarGivesTheTitleAndBackButtonTheirWidthAndShortensTheBackFirst) {
+    struct Case {
+        const char* back;
+        const char* title;
+        bool backWhole, titleWhole, centred;
+    };
+    const Case cases[] = {
+        {"Settings", "Orrery", true, true, true},
+        {"Carousel", "Highlight Colour", true, true, false},
+        {"Carousel Settings", "Highlight Color", false, true, false},
+        {"Carousel Settings", "A title far too long for any bar", false, false, false},
+    };
+    NavigationBar& bar = nav->navigationBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        NavigationItem item;
+        bar.show(item, c.title, std::string(c.back));
+        bar.layoutIfNeeded();
+        const Rect back = bar.backButton().frame(), title = bar.titleLabel().frame();
+        const double backNatural = std::ceil(bar.backButton().sizeThatFits({}).width);
+        const double titleNatural = std::ceil(bar.titleLabel().sizeThatFits({}).width);
+        EXPECT_EQ(back.width() == backNatural, c.backWhole) << back.width() << " of " << backNatural;
+        EXPECT_EQ(title.width() == titleNatural, c.titleWhole) << title.width() << " of " << titleNatural;
+        EXPECT_EQ(title.midX() == 160, c.centred) << title.midX();
+        EXPECT_EQ(back.minX(), 8);
+        EXPECT_GE(back.width(), 13);  // the chevron always shows
+        EXPECT_GE(title.minX(), back.maxX() + 8);
+        EXPECT_LE(title.maxX(), 320 - 8);
+    }
 }
 
 TEST_F(ui_Navigation, BarShowsTheTitleViewAndTheRightItemOfTheTopPage) {
