@@ -15,8 +15,7 @@ using Settings = std::optional<foundation::PlistDict>;
 
 template <class T>
 T valueAs(const Settings& settings, std::string_view key) {
-    const KeyDescriptor* entry = keyDescriptor(key);
-    const DockValue value = entry ? dockValue(*entry, settings) : DockValue{};
+    const DockValue value = dockValue(key, settings);
     const T* typed = std::get_if<T>(&value);
     return typed ? *typed : T{};
 }

@@ -50,4 +50,9 @@ DockValue dockValue(const KeyDescriptor& entry, const std::optional<foundation::
     return fromTable(entry.dockReading, entry.missingKey);
 }
 
+DockValue dockValue(std::string_view key, const std::optional<foundation::PlistDict>& settings) {
+    const KeyDescriptor* entry = keyDescriptor(key);
+    return entry ? dockValue(*entry, settings) : DockValue{};
+}
+
 }  // namespace contract

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace contract {
@@ -20,5 +21,7 @@ using DockValue =
 
 // `settings` is the result of readSettings(): nothing selects the no-file column.
 DockValue dockValue(const KeyDescriptor& entry, const std::optional<foundation::PlistDict>& settings);
+// The same by key name; nothing for a key the table does not hold.
+DockValue dockValue(std::string_view key, const std::optional<foundation::PlistDict>& settings);
 
 }  // namespace contract

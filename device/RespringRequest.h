@@ -16,7 +16,8 @@ std::string respringRequestName(const std::filesystem::path& deviceRoot);
 // its lines and the home screen await (counted from boot on, like the change
 // notifications): one sender's posts arrive in order, so once it is heard,
 // every earlier post of that application has been handled. Named after the
-// device root like the respring request.
+// device root like the respring request, in one word (it is sent in
+// scenario lines).
 std::string deviceSyncName(const std::filesystem::path& deviceRoot);
 
 }  // namespace device

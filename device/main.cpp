@@ -51,10 +51,10 @@ Points are in the dock view's coordinates.
 wait-for serves the session bus in real time (the device clock stands still)
 until the system-wide notification NAME has arrived, and fails after SECONDS.
 Each arrival satisfies one wait-for. The six change notifications and the
-device's sync notification ("OrreryDeviceSync:" and the device root, which
-orrery-device has the Settings application post) count from boot on, so a
-post from another process that arrives before its wait-for line still counts;
-any other name counts from its first wait-for on.
+device's sync notification ("OrreryDeviceSync:" and the device root as one
+word, which orrery-device has the Settings application post) count from boot
+on, so a post from another process that arrives before its wait-for line
+still counts; any other name counts from its first wait-for on.
 
 Another application of the same device root (settings-sim's Respring) asks
 for a respring over the session bus; the home screen restarts after the

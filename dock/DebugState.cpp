@@ -134,7 +134,7 @@ Json label(const ui::Label& l) {
         .set("inDock", dockView() && l.superview() == dockView().get());
 }
 
-Json metrics(const DockMetrics& m) {
+Json metrics(const contract::CarouselMetrics& m) {
     return Json::object()
         .set("dockRadiusH", double(m.dockRadiusH))
         .set("dockRadiusV", double(m.dockRadiusV))

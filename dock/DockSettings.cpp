@@ -2,7 +2,6 @@
 
 #include "contract/DockValues.h"
 #include "contract/SettingsFile.h"
-#include "contract/SettingsKeys.h"
 #include "contract/ValueConversion.h"
 
 #include <variant>
@@ -11,14 +10,9 @@ namespace dock {
 
 namespace {
 
-contract::DockValue valueOf(const Settings& settings, std::string_view key) {
-    const contract::KeyDescriptor* entry = contract::keyDescriptor(key);
-    return entry ? contract::dockValue(*entry, settings.value()) : contract::DockValue{};
-}
-
 template <class T>
 T valueAs(const Settings& settings, std::string_view key, T otherwise) {
-    contract::DockValue value = valueOf(settings, key);
+    contract::DockValue value = contract::dockValue(key, settings.value());
     const T* typed = std::get_if<T>(&value);
     return typed ? *typed : otherwise;
 }
@@ -32,14 +26,6 @@ foundation::PlistArray listOf(const Settings& settings, std::string_view key) {
 Settings readSettings() { return Settings(contract::readSettingsSnapshot()); }
 
 bool dockFlag(const Settings& settings, std::string_view key) { return valueAs<bool>(settings, key, false); }
-
-float dockReal32(const Settings& settings, std::string_view key) {
-    return static_cast<float>(valueAs<double>(settings, key, 0.0));
-}
-
-std::int32_t dockInteger32(const Settings& settings, std::string_view key) {
-    return static_cast<std::int32_t>(valueAs<std::int64_t>(settings, key, 0));
-}
 
 IdentifierList dockIdentifiers(const Settings& settings, std::string_view key) {
     IdentifierList identifiers;
@@ -55,7 +41,7 @@ std::vector<std::optional<std::int64_t>> dockCodes(const Settings& settings, std
 }
 
 std::optional<std::string> dockText(const Settings& settings, std::string_view key) {
-    contract::DockValue value = valueOf(settings, key);
+    contract::DockValue value = contract::dockValue(key, settings.value());
     if (const std::string* text = std::get_if<std::string>(&value)) return *text;
     return std::nullopt;
 }

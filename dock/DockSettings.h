@@ -33,8 +33,6 @@ private:
 Settings readSettings();
 
 bool dockFlag(const Settings& settings, std::string_view key);
-float dockReal32(const Settings& settings, std::string_view key);
-std::int32_t dockInteger32(const Settings& settings, std::string_view key);
 // The texts of a stored list, in order (a copy); empty when missing.
 IdentifierList dockIdentifiers(const Settings& settings, std::string_view key);
 // The elements of a stored list converted to integers; an element that does

@@ -45,7 +45,7 @@ void Orrery::initCarousel() {
 }
 
 void Orrery::updateDockData() {
-    metrics_ = readDockMetrics(readSettings());
+    metrics_ = contract::readCarouselMetrics(readSettings().value());
     if (!carousel_) return;
     carousel_->setDecelerationRate(metrics_.decelerationRate);
     carousel_->setPerspective(metrics_.perspective);

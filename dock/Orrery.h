@@ -6,8 +6,8 @@
 #pragma once
 
 #include "carousel/Zoetrope.h"
+#include "contract/CarouselMetrics.h"
 #include "dock/Carousel.h"
-#include "dock/DockMetrics.h"
 #include "dock/RunningApplications.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Geometry.h"
@@ -35,7 +35,7 @@ public:
     // The hold action in force; nothing reads as code 0.
     const std::optional<std::int64_t>& currentLongHold() const { return currentLongHold_; }
     const std::shared_ptr<ui::Label>& holdStatusLabel() const { return holdStatusLabel_; }
-    const DockMetrics& metrics() const { return metrics_; }
+    const contract::CarouselMetrics& metrics() const { return metrics_; }
 
     // --- Metrics, placement and orientation ----------------------------
     void updateDockData();
@@ -89,7 +89,7 @@ private:
     std::int64_t currentOrientation_ = 0;
     std::optional<std::int64_t> currentLongHold_;
     std::shared_ptr<ui::Label> holdStatusLabel_;
-    DockMetrics metrics_;
+    contract::CarouselMetrics metrics_;
 };
 
 }  // namespace dock

@@ -101,30 +101,44 @@ settings: advance 1
 settings: tap Item Hold Actions
 settings: advance 1
 settings: snapshot $out/11-settings-hold-actions.png
+settings: tap Display Favorites
+settings: advance 1
+settings: snapshot $out/12-settings-favorites.png
+settings: back
+settings: advance 1
+settings: tap Display Badged Items
+settings: advance 1
+settings: snapshot $out/13-settings-badges.png
+settings: back
+settings: advance 1
 settings: back
 settings: advance 1
 settings: back
 settings: advance 1
 settings: tap Enabled Applications
 settings: advance 1
-settings: snapshot $out/12-settings-enabled-applications.png
+settings: snapshot $out/14-settings-enabled-applications.png
+settings: move-row 0:3 0:0
+settings: advance 1
+home: advance 0.5
+home: snapshot $out/15-home-dock-reordered.png
 settings: back
 settings: advance 1
 settings: tap Tutorial
 settings: advance 1
-settings: snapshot $out/13-settings-tutorial-1.png
+settings: snapshot $out/16-settings-tutorial-1.png
 settings: swipe left
 settings: advance 1
-settings: snapshot $out/14-settings-tutorial-2.png
+settings: snapshot $out/17-settings-tutorial-2.png
 settings: swipe left
 settings: advance 1
-settings: snapshot $out/15-settings-tutorial-3.png
+settings: snapshot $out/18-settings-tutorial-3.png
 # Landscape: the dock runs down the side, laid out vertically (read at the
 # next rotation; the setting has no notification of its own).
 home: write vertLandscape -bool true
 home: rotate 3
 home: advance 0.5
-home: snapshot $out/16-home-landscape.png
+home: snapshot $out/19-home-landscape.png
 SCENARIO
   say "tour done: the snapshots are in $out:"
   ls -1 "$out"/*.png | sed 's/^/  /'

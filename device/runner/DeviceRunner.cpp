@@ -34,6 +34,15 @@ struct RoutedLine {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// The application's own parser checks the command, as the application would.
+template <class Parsed>
+void checkWith(const Parsed& parsed, Role role, RoutedLine& routed) {
+    routed.error = parsed.error;
+    if (!parsed.ok() || !parsed.command) return;
+    routed.role = role;
+    routed.isDump = std::holds_alternative<command::Dump>(*parsed.command);
+}
+
 RoutedLine route(const std::string& line) {
     std::size_t start = 0;
     while (start < line.size() && isBlank(line[start])) ++start;
@@ -45,15 +54,9 @@ RoutedLine route(const std::string& line) {
         if (!text.starts_with(prefix)) continue;
         routed.command = std::string(text.substr(prefix.size()));
         if (role == Role::Home) {
-            auto parsed = device::parseCommandLine(routed.command);
-            routed.error = parsed.error;
-            if (parsed.command) routed.isDump = std::holds_alternative<command::Dump>(*parsed.command);
-            if (parsed.ok() && parsed.command) routed.role = role;
+            checkWith(device::parseCommandLine(routed.command), role, routed);
         } else {
-            auto parsed = settingsapp::parseCommandLine(routed.command);
-            routed.error = parsed.error;
-            if (parsed.command) routed.isDump = std::holds_alternative<settingsapp::command::Dump>(*parsed.command);
-            if (parsed.ok() && parsed.command) routed.role = role;
+            checkWith(settingsapp::parseCommandLine(routed.command), role, routed);
         }
         if (!routed.error.empty()) routed.error = std::string(prefix) + " " + routed.error;
         return routed;

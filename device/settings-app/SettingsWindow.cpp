@@ -50,7 +50,8 @@ public:
 
     int run() {
         std::string problem;
-        window_ = SimulatorWindow::open("settings-sim", kScreen.width * scale_, kScreen.height * scale_, problem);
+        window_ = SimulatorWindow::open("settings-sim", int(std::lround(kScreen.width * scale_)),
+                                        int(std::lround(kScreen.height * scale_)), problem);
         if (!window_) {
             std::cerr << "settings-sim: " << problem << std::endl;
             return kWindowUnavailable;

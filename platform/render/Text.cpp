@@ -199,25 +199,23 @@ Layout placedLine(PangoContext* ctx, const DrawnLineKey& key) {
 
 double baselineOf(PangoLayout* layout) { return double(pango_layout_get_baseline(layout)) / PANGO_SCALE; }
 
-// Where the first line's top goes: the block centred, or, for shrunk text
-// keeping its baseline, on the baseline the full-size text would have.
+// Where the first line's top goes: the block centred, or, for a shrunk single
+// line keeping its baseline, on the baseline the full-size line would have.
+// Several lines shrink to fit the height and stay centred: held to the
+// full-size block, they would rise out of the frame.
 double textTop(const ui::Label& label, PangoLayout* first, double blockHeight) {
     const ui::Rect bounds = label.bounds();
     const double centred = bounds.minY() + (bounds.height() - blockHeight) / 2;
+    const auto lines = label.displayedLines();
     const bool shrunk = label.displayedFontSize() < label.fontSize();
     switch (label.baselineAdjustment()) {
         case ui::BaselineAdjustment::none: return bounds.minY();
         case ui::BaselineAdjustment::alignCenters: return centred;
         case ui::BaselineAdjustment::alignBaselines: break;
     }
-    if (!shrunk) return centred;
-    const auto fullSize = [&](const std::string& line) {
-        return lineLayout(measuringContext(), LineKey{line, label.fontName(), label.fontSize()});
-    };
-    double fullHeight = 0;
-    for (const auto& line : label.displayedLines()) fullHeight += logicalSize(fullSize(line).get()).height;
-    const Layout full = fullSize(label.displayedLines().front());
-    const double baseline = bounds.minY() + (bounds.height() - fullHeight) / 2 + baselineOf(full.get());
+    if (!shrunk || lines.size() != 1) return centred;
+    const Layout full = lineLayout(measuringContext(), LineKey{lines.front(), label.fontName(), label.fontSize()});
+    const double baseline = bounds.minY() + (bounds.height() - logicalSize(full.get()).height) / 2 + baselineOf(full.get());
     return baseline - baselineOf(first);
 }
 

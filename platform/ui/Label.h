@@ -12,7 +12,8 @@ namespace ui {
 enum class TextAlignment { left, center, right };
 
 // Where shrunk text sits: on the baseline the full-size text would have
-// (alignBaselines), centred (alignCenters), or at the top (none).
+// (alignBaselines; one line only, several lines are centred), centred
+// (alignCenters), or at the top (none).
 enum class BaselineAdjustment { alignBaselines, alignCenters, none };
 
 // The size of a text drawn on one line in a font at a point size.

@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -15,8 +16,10 @@ constexpr double kTitleFontSize = 17;
 const Color kBarColor{247.0 / 255, 247.0 / 255, 247.0 / 255, 1};
 const Color kHairline{0, 0, 0, 0.3};
 
+constexpr Size kChevronSize{13, 21};
+
 Image::Ptr backChevron(const Color& c) {
-    return Image::draw({13, 21}, Screen::main().scale(), [&](cairo_t* cr) {
+    return Image::draw(kChevronSize, Screen::main().scale(), [&](cairo_t* cr) {
         cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
         cairo_set_line_width(cr, 3);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -62,30 +65,37 @@ void NavigationBar::show(const NavigationItem& top, const std::string& topTitle,
     setNeedsLayout();
 }
 
-// Back button at the left, right view at the right, the title centred between them.
+// Back button at the left, right view at the right, the title centred on the
+// bar. Where the back button's title would run into the centred title, the
+// title moves right as far as there is room; only then is the back title
+// shortened, down to the chevron, and only past that the title itself.
 void NavigationBar::layoutSubviews() {
     const Rect b = bounds();
     const Rect bar{b.minX(), b.maxY() - barHeight, b.width(), barHeight};
     const double hairline = 1.0 / Screen::main().scale();
     hairline_->setFrame({b.minX(), b.maxY(), b.width(), hairline});
-    double left = 0, right = 0;
-    if (!back_->isHidden()) {
-        const Size s = back_->sizeThatFits({});
-        const double w = std::min(s.width, b.width() / 3);
-        back_->setFrame({bar.minX() + kEdgeMargin, bar.minY(), w, bar.height()});
-        left = kEdgeMargin + w;
-    }
+    const double left = bar.minX() + kEdgeMargin;
+    double right = bar.maxX() - kEdgeMargin;
     if (rightView_) {
         const Size s = rightView_->bounds().size;
-        rightView_->setFrame({bar.maxX() - kEdgeMargin - s.width, bar.midY() - s.height / 2, s.width, s.height});
-        right = kEdgeMargin + s.width;
+        rightView_->setFrame({right - s.width, bar.midY() - s.height / 2, s.width, s.height});
+        right -= s.width + kEdgeMargin;
     }
-    if (titleView_) {
-        const Size s = titleView_->bounds().size;
-        titleView_->setFrame({bar.midX() - s.width / 2, bar.midY() - s.height / 2, s.width, s.height});
+    const bool hasBack = !back_->isHidden();
+    const double chevronRoom = hasBack ? kChevronSize.width + kEdgeMargin : 0;
+    const Size titleSize = titleView_ ? titleView_->bounds().size : title_->sizeThatFits({});
+    const double titleWidth =
+        titleView_ ? titleSize.width : std::min(std::ceil(titleSize.width), std::max(0.0, right - left - chevronRoom));
+    double titleMin = left;
+    if (hasBack) {
+        const double room = std::max(kChevronSize.width, right - left - titleWidth - kEdgeMargin);
+        const double w = std::min(std::ceil(back_->sizeThatFits({}).width), room);
+        back_->setFrame({left, bar.minY(), w, bar.height()});
+        titleMin = left + w + kEdgeMargin;
     }
-    const double side = std::max(left, right) + kEdgeMargin;
-    title_->setFrame({bar.minX() + side, bar.minY(), std::max(0.0, bar.width() - 2 * side), bar.height()});
+    const double x = std::min(std::max(bar.midX() - titleWidth / 2, titleMin), right - titleWidth);
+    if (titleView_) titleView_->setFrame({x, bar.midY() - titleSize.height / 2, titleSize.width, titleSize.height});
+    else title_->setFrame({x, bar.minY(), titleWidth, bar.height()});
 }
 
 void NavigationBar::tintColorDidChange() { back_->setImage(backChevron(tintColor())); }

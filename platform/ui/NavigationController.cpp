@@ -68,6 +68,7 @@ void NavigationController::updateNavigationBar() {
 }
 
 void NavigationController::pushViewController(const ViewController::Ptr& controller, bool animated) {
+    finishRunningTransition();
     if (!controller || controller->parentViewController() || controller.get() == this) return;
     ViewController* from = topViewController();
     controller->setParent(this);
@@ -76,6 +77,7 @@ void NavigationController::pushViewController(const ViewController::Ptr& control
 }
 
 ViewController::Ptr NavigationController::popViewControllerAnimated(bool animated) {
+    finishRunningTransition();
     if (stack_.size() < 2) return nullptr;
     ViewController::Ptr popped = stack_.back();
     stack_.pop_back();
@@ -84,6 +86,7 @@ ViewController::Ptr NavigationController::popViewControllerAnimated(bool animate
 }
 
 void NavigationController::popToRootViewControllerAnimated(bool animated) {
+    finishRunningTransition();
     if (stack_.size() < 2) return;
     std::vector<ViewController::Ptr> leaving(stack_.begin() + 1, stack_.end());
     ViewController* from = stack_.back().get();
@@ -116,22 +119,39 @@ void NavigationController::transition(ViewController* from, ViewController* to, 
     View::Ptr fromView = from ? from->view() : nullptr;
     ViewController::Ptr toKept = std::static_pointer_cast<ViewController>(to->shared_from_this());
     ViewController::Ptr fromKept = from ? std::static_pointer_cast<ViewController>(from->shared_from_this()) : nullptr;
-    auto finished = [this, keep, fromView, fromKept, toKept, leaving, onScreen, animated](bool) {
+    auto running = std::make_shared<RunningTransition>();
+    running->end = [fromView, fromKept, toKept, leaving, onScreen, animated] {
         if (fromView && fromView != toKept->view()) fromView->removeFromSuperview();
         if (onScreen && fromKept) fromKept->viewDidDisappear(animated);
         if (onScreen) toKept->viewDidAppear(animated);
         for (const auto& c : leaving) c->setParent(nullptr);
-        --transitions_;
     };
-    ++transitions_;
+    running_ = running;
     if (!animated) {
-        finished(true);
+        endTransition(running);
         return;
     }
+    running->moving = {to->view()};
+    if (fromView) running->moving.push_back(fromView);
     View::animate(transitionDuration, [&] {
         to->view()->setCenter({view()->bounds().midX(), to->view()->center().y});
         if (fromView) fromView->setCenter({view()->bounds().midX() + (forward ? -kParallax * w : w), fromView->center().y});
-    }, finished);
+    }, [keep, running](bool) { keep->endTransition(running); });
+}
+
+// Its completion comes later and finds it ended already.
+void NavigationController::finishRunningTransition() {
+    if (!running_) return;
+    const std::shared_ptr<RunningTransition> running = running_;
+    for (const View::Ptr& v : running->moving) v->layer().removeAnimationForKey("position");
+    bar_->layer().removeAnimationForKey("transition");
+    endTransition(running);
+}
+
+void NavigationController::endTransition(const std::shared_ptr<RunningTransition>& transition) {
+    if (running_ != transition) return;
+    running_ = nullptr;
+    transition->end();
 }
 
 void NavigationController::viewWillAppear(bool animated) {

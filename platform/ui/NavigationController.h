@@ -7,6 +7,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace ui {
@@ -32,7 +34,7 @@ public:
     void popToRootViewControllerAnimated(bool animated);
     // The bar again, after the top controller changed its navigation item.
     void updateNavigationBar();
-    bool isTransitioning() const { return transitions_ > 0; }
+    bool isTransitioning() const { return running_ != nullptr; }
     static constexpr double transitionDuration = 0.35;
 
     void loadView() override;
@@ -45,10 +47,20 @@ private:
     void transition(ViewController* from, ViewController* to, bool forward, bool animated,
                     std::vector<ViewController::Ptr> leaving);
     void install(ViewController& controller);
+    // A push or pop during a slide first ends the slide where it was going,
+    // so no page is left half-way or taken off the screen after it is shown.
+    void finishRunningTransition();
+
+    // The slide under way: the views it moves and what is left to do when it ends.
+    struct RunningTransition {
+        std::vector<View::Ptr> moving;
+        std::function<void()> end;
+    };
+    void endTransition(const std::shared_ptr<RunningTransition>& transition);
 
     std::vector<ViewController::Ptr> stack_;
     NavigationBar::Ptr bar_;
-    int transitions_ = 0;
+    std::shared_ptr<RunningTransition> running_;
 };
 
 }  // namespace ui

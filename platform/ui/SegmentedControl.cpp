@@ -50,6 +50,8 @@ void SegmentedControl::setTitles(const std::vector<std::string>& titles) {
     }
     if (selected_ >= numberOfSegments()) selected_ = noSegment;
     restyle();
+    // The new labels get their frames at the next layout, also when our own frame stays the same.
+    setNeedsLayout();
 }
 
 std::string SegmentedControl::titleForSegmentAtIndex(std::int64_t index) const {

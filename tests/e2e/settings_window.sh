@@ -8,7 +8,7 @@
 #   o opens the page anew, now with every entry, and a drag scrolls the table
 #   and nothing else, as do the mouse wheel and the down arrow key; a click on
 #   "Respring" closes the pages and the root page opens again; q quits with
-#   status 0.
+#   status 0; without --scale the window is as large as fits the screen.
 #   settings_window.sh SETTINGS_SIM
 set -euo pipefail
 sim="$1"
@@ -85,12 +85,12 @@ echo "after the drag: $moved table pixels changed, $still pixels of the bar"
 [ "$moved" -gt 2000 ] || fail "the table did not scroll"
 [ "$still" -eq 0 ] || fail "the navigation bar changed"
 xdotool mousemove "$cx" "$((Y + 400))" click 4  # up: the drag left the table at its end
-sleep 1
+sleep 1.5
 shot wheeled
 [ "$(differing dragged wheeled "$table")" -gt 2000 ] || fail "the mouse wheel did not scroll the table"
 [ "$(differing dragged wheeled "$bar")" -eq 0 ] || fail "the wheel changed the navigation bar"
 xdotool key --window "$wid" Down
-sleep 1
+sleep 1.5
 shot arrowed
 [ "$(differing wheeled arrowed "$table")" -gt 2000 ] || fail "the down arrow key did not scroll the table"
 
@@ -108,4 +108,16 @@ status=0
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "settings-sim exited with status $status"
+
+# Without --scale the window is as large as fits the 800x1000 screen.
+"$sim" --root "$work/root" >"$work/log" 2>&1 &
+pid=$!
+wid="$(timeout 20 xdotool search --sync --name '^settings-sim$' | head -1)" || fail "no window without --scale"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "without --scale the window is ${WIDTH}x${HEIGHT}"
+[ "$WIDTH" -gt 375 ] && [ "$HEIGHT" -gt 667 ] && [ "$HEIGHT" -le 1000 ] ||
+  fail "without --scale the window is ${WIDTH}x${HEIGHT}: not the size that fits the screen"
+xdotool key --window "$wid" q
+wait "$pid" || fail "settings-sim exited with status $?"
+pid=""
 echo "PASS"

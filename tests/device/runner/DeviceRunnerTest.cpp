@@ -52,10 +52,10 @@ protected:
     void TearDown() override { fs::remove_all(base_); }
 
     // Without a session bus in the environment the runner starts its own.
-    RunnerRun run(const std::string& script) {
+    RunnerRun run(const std::string& script, const std::string& root = "root") {
         std::ofstream(base_ / "script.txt") << script;
-        std::string command = "env -u DBUS_SESSION_BUS_ADDRESS " + std::string(ORRERY_DEVICE) + " --root " +
-                              (base_ / "root").string() + " --script " + (base_ / "script.txt").string() + " >" +
+        std::string command = "env -u DBUS_SESSION_BUS_ADDRESS " + std::string(ORRERY_DEVICE) + " --root '" +
+                              (base_ / root).string() + "' --script " + (base_ / "script.txt").string() + " >" +
                               (base_ / "out.txt").string() + " 2>" + (base_ / "err.txt").string();
         int status = std::system(command.c_str());
         RunnerRun result;
@@ -126,6 +126,20 @@ settings: dump
     EXPECT_NE(run.errors.find("asked for a respring"), std::string::npos) << run.errors;
 }
 
+// The device's sync notification is named after its root, blanks and all.
+TEST_F(DeviceRunnerTest, ADeviceRootWithBlanksInItsName) {
+    auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
+settings: open
+settings: tap Carousel Settings
+settings: switch Dock Wraps? off
+home: dump
+)",
+                         "my device 100%");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(run.dumps[0]["dock"]["wraps"], false);
+}
+
 TEST_F(DeviceRunnerTest, EditsBeforeTheHomeScreenBootsAreReadAtBoot) {
     auto run = this->run(std::string(kFirstRunDone) + R"(settings: open
 settings: tap Carousel Settings
@@ -159,6 +173,17 @@ TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         fs::remove_all(base_ / "root");
     }
+}
+
+// A failing device stops the run with status 1, said under the scenario's line.
+TEST_F(DeviceRunnerTest, AFailureNamesItsLineAndStopsTheRun) {
+    auto run = this->run("home: boot\nhome: wait-for OrreryNeverPostedNotification 0.2\nhome: dump\n");
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("orrery-device: line 2: home: no \"OrreryNeverPostedNotification\" notification arrived "
+                              "within 0.2 seconds"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(run.dumps.empty()) << "the run went on after the failure";
 }
 
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {

@@ -72,6 +72,35 @@ TEST(render_Label, ShrinksToFitItsWidthWhenAsked) {
     EXPECT_LE(shrunkBox.x1, 160);
 }
 
+// Two lines in a frame too low for them at full size (a header's credit):
+// the font shrinks until both lines fit the height, and they are drawn
+// inside the frame, centred, just as the same lines set at that size.
+TEST(render_Label, TwoLinesShrunkToTheirHeightDrawInsideTheFrame) {
+    const ui::Rect frame{10, 40, 124, 40};
+    auto label = makeLabel(frame, "Your dock,\nin orbit", 24);
+    label->setFontName("HelveticaNeue-UltraLight");
+    label->setNumberOfLines(2);
+    label->setTextAlignment(ui::TextAlignment::center);
+    label->setAdjustsFontSizeToFitWidth(true);
+    const double shrunk = label->displayedFontSize();
+    ASSERT_LT(shrunk, 24);
+    double height = 0;
+    for (const auto& line : label->displayedLines()) height += render::measureText(line, label->fontName(), shrunk).height;
+    EXPECT_LE(height, frame.height() + 1e-9);
+
+    auto atThatSize = makeLabel(frame, label->text(), shrunk);
+    atThatSize->setFontName(label->fontName());
+    atThatSize->setNumberOfLines(2);
+    atThatSize->setTextAlignment(ui::TextAlignment::center);
+    constexpr double scale = 2;
+    const auto image = renderAlone(label, 150, 120, scale);
+    keepForReview(*image, "label-two-lines-shrunk");
+    const PixelRect box = drawnBox(*image);
+    EXPECT_EQ(box, drawnBox(*renderAlone(atThatSize, 150, 120, scale)));
+    EXPECT_GT(box.y0, frame.minY() * scale);  // not cut at the top
+    EXPECT_LT(box.y1, frame.maxY() * scale);
+}
+
 TEST(render_TextMeasurer, IsInstalledIntoTheUiLayerAndUsesPointsAsFontUnits) {
     const ui::Size measured = render::measureText("Messages", "HelveticaNeue", 20);
     EXPECT_EQ(ui::measureText("Messages", "HelveticaNeue", 20), measured);

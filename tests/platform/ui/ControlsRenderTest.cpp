@@ -73,6 +73,28 @@ TEST(ui_ControlsRender, SegmentedControlFillsTheSelectedSegmentInsideItsOutline)
     EXPECT_TRUE(near(at(*image, {10.1, 10.1}), Color::white(), 40));
 }
 
+// A reused table row gives its control the same titles again, at the same
+// frame: both titles still show, white on the tint and the tint on white.
+TEST(ui_ControlsRender, SegmentedTitlesShowAfterTheyAreReplaced) {
+    auto segments = SegmentedControl::make({"Portrait \u2195", "Landscape \u2194"}, {10, 10, 260, SegmentedControl::height});
+    segments->setSelectedSegmentIndex(0);
+    ASSERT_TRUE(renderOnPanel(segments, {280, 50}, "segmented-before-reuse"));
+    segments->setTitles({"Portrait \u2195", "Landscape \u2194"});
+    segments->setSelectedSegmentIndex(0);
+    auto image = renderOnPanel(segments, {280, 50}, "segmented-reused");
+    ASSERT_TRUE(image);
+    // Title pixels: white inside the tinted segment, tinted inside the white one (away from the outline).
+    auto titlePixels = [&](std::int64_t index, const Color& ink) {
+        const Rect inside = onPanel(*segments, segments->rectForSegmentAtIndex(index).insetBy(6, 6));
+        return countPixels(*image, [&](int x, int y, std::uint32_t argb) {
+            const Point p{x / kScale, y / kScale};
+            return inside.contains(p) && near(argb, ink, 40);
+        });
+    };
+    EXPECT_GT(titlePixels(0, Color::white()), 40);
+    EXPECT_GT(titlePixels(1, kAccent), 40);
+}
+
 TEST(ui_ControlsRender, StepperIsOneOutlineWithADivider) {
     auto stepper = Stepper::make({10, 10, 94, 29});
     stepper->setValue(5);

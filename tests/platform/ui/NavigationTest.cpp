@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,99 @@ TEST_F(ui_Navigation, BackButtonPopsAndTheRootStays) {
     EXPECT_TRUE(nav->navigationBar().backButton().isHidden());
     EXPECT_EQ(nav->popViewControllerAnimated(true), nullptr);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+// A push or pop while a slide is still running ends that slide at once, then
+// makes its own: whichever page is shown at the end is in place and takes touches.
+TEST_F(ui_Navigation, APushOrPopDuringASlideEndsItFirstAndTheShownPageTakesTouches) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+        Page* shown;
+        Page* gone;
+        std::vector<std::string> calls;
+    };
+    auto third = std::make_shared<Page>("Carousel");
+    const std::vector<Case> cases{
+        {"pop during a push", [&] { nav->popViewControllerAnimated(true); }, root.get(), second.get(),
+         {"Orrery.didLoad", "Settings.willDisappear", "Orrery.willAppear", "Settings.didDisappear", "Orrery.didAppear",
+          "Orrery.willDisappear", "Settings.willAppear", "Orrery.didDisappear", "Settings.didAppear"}},
+        {"push during a push", [&] { nav->pushViewController(third, true); }, third.get(), second.get(),
+         {"Settings.willDisappear", "Orrery.willAppear", "Settings.didDisappear", "Orrery.didAppear",
+          "Carousel.didLoad", "Orrery.willDisappear", "Carousel.willAppear", "Orrery.didDisappear",
+          "Carousel.didAppear"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->popToRootViewControllerAnimated(false);
+        advance(1);
+        calls.clear();
+        nav->pushViewController(second, true);
+        advance(0.1);
+        c.interrupt();
+        EXPECT_TRUE(nav->isTransitioning());
+        advance(NavigationController::transitionDuration + 0.01);
+        EXPECT_FALSE(nav->isTransitioning());
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(nav->topViewController(), c.shown);
+        EXPECT_EQ(c.shown->view()->superview(), nav->view().get());
+        EXPECT_EQ(c.gone->view()->superview(), nullptr);
+        EXPECT_EQ(c.shown->view()->presentationFrame(now()).minX(), 0);
+        auto button = Button::make(ButtonType::system, {100, 200, 120, 44});
+        int taps = 0;
+        button->addTarget(ControlEvent::TouchUpInside, [&](Control&) { ++taps; });
+        c.shown->view()->addSubview(button);
+        tapAt({160, 222});
+        EXPECT_EQ(taps, 1);
+        button->removeFromSuperview();
+    }
+}
+
+// A page popped while it is still sliding out can be pushed again at once.
+TEST_F(ui_Navigation, APagePoppedDuringItsSlideCanBePushedAgain) {
+    nav->pushViewController(second, false);
+    nav->popViewControllerAnimated(true);
+    advance(0.1);
+    nav->pushViewController(second, true);
+    EXPECT_EQ(nav->topViewController(), second.get());
+    advance(NavigationController::transitionDuration + 0.01);
+    EXPECT_EQ(second->view()->superview(), nav->view().get());
+    EXPECT_EQ(second->navigationController(), nav.get());
+    EXPECT_EQ(root->view()->superview(), nullptr);
+}
+
+// The back button and the title each get their natural width when both fit
+// (the title centred if it can be, else beside the back button); what does
+// not fit comes off the back button first, and only then off the title.
+TEST_F(ui_Navigation, BarGivesTheTitleAndBackButtonTheirWidthAndShortensTheBackFirst) {
+    struct Case {
+        const char* back;
+        const char* title;
+        bool backWhole, titleWhole, centred;
+    };
+    const Case cases[] = {
+        {"Settings", "Orrery", true, true, true},
+        {"Carousel", "Highlight Colour", true, true, false},
+        {"Carousel Settings", "Highlight Color", false, true, false},
+        {"Carousel Settings", "A title far too long for any bar", false, false, false},
+    };
+    NavigationBar& bar = nav->navigationBar();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        NavigationItem item;
+        bar.show(item, c.title, std::string(c.back));
+        bar.layoutIfNeeded();
+        const Rect back = bar.backButton().frame(), title = bar.titleLabel().frame();
+        const double backNatural = std::ceil(bar.backButton().sizeThatFits({}).width);
+        const double titleNatural = std::ceil(bar.titleLabel().sizeThatFits({}).width);
+        EXPECT_EQ(back.width() == backNatural, c.backWhole) << back.width() << " of " << backNatural;
+        EXPECT_EQ(title.width() == titleNatural, c.titleWhole) << title.width() << " of " << titleNatural;
+        EXPECT_EQ(title.midX() == 160, c.centred) << title.midX();
+        EXPECT_EQ(back.minX(), 8);
+        EXPECT_GE(back.width(), 13);  // the chevron always shows
+        EXPECT_GE(title.minX(), back.maxX() + 8);
+        EXPECT_LE(title.maxX(), 320 - 8);
+    }
 }
 
 TEST_F(ui_Navigation, BarShowsTheTitleViewAndTheRightItemOfTheTopPage) {

@@ -78,6 +78,18 @@ TEST_F(ui_SegmentedControl, TitlesShowTheTintExceptTheSelectedOneInWhite) {
     EXPECT_DOUBLE_EQ(segments->segment(2).center().x, r.midX());
 }
 
+TEST_F(ui_SegmentedControl, ReplacedTitlesSitOverTheirSegmentsAtTheNextLayout) {
+    segments->setTitles({"Portrait", "Landscape"});  // the frame stays as it was
+    window->layoutIfNeeded();
+    for (std::int64_t i = 0; i < segments->numberOfSegments(); ++i) {
+        SCOPED_TRACE(i);
+        const Rect r = segments->rectForSegmentAtIndex(i);
+        EXPECT_DOUBLE_EQ(segments->segment(i).center().x, r.midX());
+        EXPECT_GT(segments->segment(i).bounds().width(), 0);
+        EXPECT_EQ(segments->segment(i).bounds().height(), r.height());
+    }
+}
+
 TEST_F(ui_SegmentedControl, ADisabledControlChoosesNothing) {
     segments->setEnabled(false);
     tap(middleOf(1));
