@@ -14,6 +14,11 @@
 #include <memory>
 
 namespace device {
+namespace {
+
+constexpr const char* kStockAppsLock = "/var/mobile/Library/Caches/StockApplications.lock";
+
+}  // namespace
 
 const std::vector<StockApp>& stockApps() {
     static const std::vector<StockApp> apps = {
@@ -130,6 +135,9 @@ bool installApp(const StockApp& app, std::string& problem) {
 }
 
 bool installStockAppsIfMissing(std::string& problem) {
+    // Both applications of a device set it up at their first boot: the first
+    // to take the lock installs, the other then finds every bundle whole.
+    foundation::DeviceFileLock lock(kStockAppsLock);
     if (applicationsFolderExists()) return true;
     for (const auto& app : stockApps()) {
         if (!installApp(app, problem)) return false;

@@ -22,7 +22,8 @@ struct StockApp {
 const std::vector<StockApp>& stockApps();
 
 // Installs the stock set (bundle folders, Info.plist, icon PNGs) when the
-// device has no applications folder yet. Returns false when a file could not
+// device has no applications folder yet; a process that calls it while
+// another installs waits and finds the set whole. Returns false when a file could not
 // be written; `problem` then says which.
 bool installStockAppsIfMissing(std::string& problem);
 

@@ -1,21 +1,22 @@
 #include "device/settings-app/SettingsWindow.h"
 
 #include "device/settings-app/SettingsSession.h"
-#include "device/window/AlertOverlay.h"
 #include "device/window/HelpOverlay.h"
+#include "device/window/ScreenFrames.h"
 #include "device/window/SimulatorWindow.h"
 #include "device/window/StepScroller.h"
 #include "device/window/WindowedSimulator.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/render/Compositor.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <poll.h>
 
 namespace device::settingsapp {
 namespace {
@@ -34,19 +35,18 @@ const std::vector<std::string> kHelp = {
     "h or ?: show or hide this help",
 };
 
-bool isAnimating(const ui::View& view) {
-    if (!view.layer().animationKeys().empty()) return true;
-    for (const auto& child : view.subviews()) {
-        if (isAnimating(*child)) return true;
-    }
-    return false;
-}
+// Without a descriptor for window events the loop looks for them this often.
+constexpr double kEventPollSeconds = 0.05;
 
 class InteractiveSettings {
 public:
     InteractiveSettings(const SettingsOptions& options, double scale)
-        : session_(options.builtBundle), scale_(scale), screen_(scale), overlay_(scale),
+        : session_(options.builtBundle), scale_(scale), frames_(scale),
           scroller_([this](ui::TouchPhase phase, ui::Point p) { app().touch(phase, p); }) {}
+
+    ~InteractiveSettings() {
+        if (eventSource_) loop().removeFdSource(*eventSource_);
+    }
 
     int run() {
         std::string problem;
@@ -56,6 +56,8 @@ public:
             std::cerr << "settings-sim: " << problem << std::endl;
             return kWindowUnavailable;
         }
+        // Window events wake the run loop like its timers and the bus do; SDL reads them.
+        if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
         for (const Command& c : {Command(command::Boot{}), Command(command::Open{})}) {
             Outcome outcome = session_.execute(c, std::cout);
             if (!outcome.ok()) {
@@ -74,30 +76,32 @@ private:
     const SettingsApplication& app() const { return *session_.application(); }
     static foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
 
+    // Input, a frame when one is due, then the run loop (timers, the bus,
+    // window events) until the next frame is due or something happens.
     int frameLoop() {
-        bool changed = true;
         for (;;) {
-            double nextFrame = loop().now() + kDisplayFrame;
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (handle(event) == Next::Quit) return kScenarioOk;
-                changed = true;
             }
-            if (scroller_.isScrolling()) {
-                scroller_.frame();
-                changed = true;
-            }
+            if (scroller_.isScrolling()) scroller_.frame();
             app().layoutPass();
-            changed |= reopenWhenThePagesWentAway();
-            if (changed || isAnimating(app().window())) {
-                if (!showFrame()) {
-                    std::cerr << "settings-sim: cannot draw the screen into the window" << std::endl;
-                    return kScenarioFailed;
-                }
+            reopenWhenThePagesWentAway();
+            if (!showFrame()) {
+                std::cerr << "settings-sim: cannot draw the screen into the window" << std::endl;
+                return kScenarioFailed;
             }
-            changed = false;
-            while (loop().now() < nextFrame) changed |= loop().runOnce(nextFrame - loop().now());
+            loop().runOnce(waitSeconds());
         }
+    }
+
+    // Drawing may have queued window events unseen by the descriptor.
+    double waitSeconds() {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 0;
+        double wait = frames_.secondsUntilDue(loop().now());
+        if (scroller_.isScrolling()) wait = std::min(wait, ScreenFrames::kFrameInterval);
+        return eventSource_ ? std::min(wait, 3600.0) : std::min(wait, kEventPollSeconds);
     }
 
     // After a respring the application starts over, as it does on the device.
@@ -123,6 +127,10 @@ private:
             case SDL_QUIT: return Next::Quit;
             // On release: quitting on the press would leave the release for a window gone.
             case SDL_KEYUP: return handleKey(event.key.keysym.sym);
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    frames_.invalidate();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
                 break;
@@ -141,7 +149,7 @@ private:
 
     Next handleKey(SDL_Keycode key) {
         if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
-        if (key == SDLK_h || key == SDLK_QUESTION || key == SDLK_SLASH) helpShown_ = !helpShown_;
+        if (key == SDLK_h || key == SDLK_QUESTION || key == SDLK_SLASH) showHelp(!helpShown_);
         if (key == SDLK_o) {
             Outcome opened = session_.execute(command::Open{}, std::cout);
             if (!opened.ok()) std::cerr << "settings-sim: " << opened.message << std::endl;
@@ -152,11 +160,11 @@ private:
     void press(ui::Point p) {
         scroller_.cancel();
         if (helpShown_) {  // a click puts the help away
-            helpShown_ = false;
+            showHelp(false);
             return;
         }
-        if (alertOverlay_) {
-            if (auto button = alertOverlay_->buttonAt(p)) alertOverlay_->alert()->dismissWithButtonIndex(*button);
+        if (const auto& overlay = frames_.alertOverlay()) {
+            if (auto button = overlay->buttonAt(p)) overlay->alert()->dismissWithButtonIndex(*button);
             return;
         }
         app().touch(ui::TouchPhase::Began, p);
@@ -165,36 +173,28 @@ private:
 
     ui::Point toPoints(int x, int y) const { return {x / scale_, y / scale_}; }
 
-    bool showFrame() {
-        const ui::Window& window = app().window();
-        double now = loop().now();
-        auto frame = screen_.render(window, now);
-        if (!frame) return false;
-        updateAlertOverlay(window);
-        if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
-        if (helpShown_) {
-            if (!help_) help_.emplace("settings-sim: the controls", kHelp, window.bounds().size);
-            help_->drawOver(frame, now, overlay_);
-        }
-        return window_->present(*frame);
+    void showHelp(bool shown) {
+        if (helpShown_ == shown) return;
+        helpShown_ = shown;
+        frames_.invalidate();
     }
 
-    void updateAlertOverlay(const ui::Window& window) {
-        auto alert = AlertOverlay::alertToDraw(window);
-        ui::Size size = window.bounds().size;
-        if (!alert) {
-            alertOverlay_.reset();
-        } else if (!alertOverlay_ || alertOverlay_->alert() != alert || alertOverlay_->screen() != size) {
-            alertOverlay_.emplace(alert, size);
-        }
+    bool showFrame() {
+        const ui::Window& window = app().window();
+        const auto drawHelp = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+            if (!helpShown_) return;
+            if (!help_) help_.emplace("settings-sim: the controls", kHelp, window.bounds().size);
+            help_->drawOver(frame, now, overlay);
+        };
+        return frames_.update(window, loop().now(), [this](const ui::Image& frame) { return window_->present(frame); },
+                              drawHelp);
     }
 
     SettingsSession session_;
     double scale_;
-    render::Compositor screen_;   // the application's window
-    render::Compositor overlay_;  // the alert box, kept apart so neither drops the other's drawings
+    ScreenFrames frames_;
     std::unique_ptr<SimulatorWindow> window_;
-    std::optional<AlertOverlay> alertOverlay_;
+    std::optional<foundation::RunLoop::SourceId> eventSource_;
     bool fingerDown_ = false;
     bool pagesOpen_ = true;
     StepScroller scroller_;

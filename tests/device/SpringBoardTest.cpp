@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace springboard {
@@ -138,6 +139,30 @@ TEST_F(DeviceSpringBoardTest, AnExistingApplicationsFolderIsLeftAsItIs) {
     std::string problem;
     EXPECT_TRUE(device::installStockAppsIfMissing(problem));
     EXPECT_FALSE(foundation::deviceFileExists("/Applications/Weather.app/Info.plist"));
+}
+
+// The home screen and the Settings application boot a new device at once.
+TEST(DeviceStockApps, TwoProcessesInstallingAtOnceBothFindEveryBundleWhole) {
+    const auto root = std::filesystem::temp_directory_path() / ("orrery-stock-race-" + std::to_string(getpid()));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        foundation::setDeviceRoot(root);
+        const pid_t other = fork();
+        std::string problem;
+        const bool installed = device::installStockAppsIfMissing(problem);
+        const bool whole = installed && device::readInstalledApps().size() == device::stockApps().size() &&
+                           std::all_of(device::stockApps().begin(), device::stockApps().end(), [](const auto& app) {
+                               auto found = device::findInstalledApp(app.bundleIdentifier);
+                               return found && foundation::deviceFileExists(found->smallIconPath());
+                           });
+        if (other == 0) _exit(whole ? 0 : 1);
+        int status = 0;
+        waitpid(other, &status, 0);
+        EXPECT_TRUE(whole) << problem;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process found a partial set";
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(DeviceSpringBoardTest, ControllerIsThereOnlyOnceApplicationsAreLoaded) {
