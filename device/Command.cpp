@@ -1,5 +1,7 @@
 #include "device/Command.h"
 
+#include "device/SharedCommandParsers.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -71,14 +73,11 @@ auto noArguments(const char* usage) {
 }
 
 const LineParsers<Command>& parsers() {
-    static const LineParsers<Command> table = {
+    static const LineParsers<Command> table = withSharedCommandParsers<Command>({
         {"boot", noArguments<command::Boot>("boot")},
         {"respring", noArguments<command::Respring>("respring")},
         {"layout", noArguments<command::Layout>("layout")},
-        {"remove-settings", noArguments<command::RemoveSettings>("remove-settings")},
-        {"remove-marker", noArguments<command::RemoveMarker>("remove-marker")},
         {"memory-warning", noArguments<command::MemoryWarning>("memory-warning")},
-        {"dump", noArguments<command::Dump>("dump")},
         {"rotate",
          [](const Arguments& a) -> Command {
              a.expectCount(1, "rotate N (1 portrait, 2 upside down, 3 and 4 landscape, 0 undetermined)");
@@ -118,53 +117,13 @@ const LineParsers<Command>& parsers() {
              return command::Exit{std::string(a.word(0)), thread};
          }},
         {"badge", [](const Arguments& a) -> Command { return badgeCommand(a); }},
-        {"uninstall",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "uninstall ID");
-             return command::Uninstall{std::string(a.word(0))};
-         }},
-        {"write",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: " + writeUsage()};
-             return command::Write{std::string(a.word(0)), writeValue(a)};
-         }},
-        {"delete",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "delete KEY");
-             return command::Delete{std::string(a.word(0))};
-         }},
-        {"post",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "post NAME");
-             return command::Post{std::string(a.word(0))};
-         }},
-        {"advance",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "advance SECONDS");
-             return command::Advance{a.seconds(0)};
-         }},
-        {"alert",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: alert BUTTON"};
-             return command::Alert{a.restFrom(0)};
-         }},
         {"device", [](const Arguments& a) -> Command { return deviceCommand(a); }},
-        {"snapshot",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: snapshot FILE"};
-             return command::Snapshot{a.restFrom(0)};
-         }},
-        {"wait-for",
-         [](const Arguments& a) -> Command {
-             a.expectCount(2, "wait-for NAME SECONDS");
-             return command::WaitFor{std::string(a.word(0)), a.seconds(1)};
-         }},
         {"wait-for-respring",
          [](const Arguments& a) -> Command {
              a.expectCount(1, "wait-for-respring SECONDS");
              return command::WaitForRespring{a.seconds(0)};
          }},
-    };
+    });
     return table;
 }
 

@@ -45,8 +45,16 @@ frames() {  # asks the window for its frame count and waits for the answer
   grep -E 'frames? drawn' "$work/log" | tail -1 | awk '{print $2}'
 }
 
+# Settled: at least SETTLE seconds, then until half a second passes without a
+# frame (a loaded machine may still be playing the dock's entrance).
 sleep "$settle"
 f0="$(frames)"
+for _ in $(seq 30); do
+  sleep 0.5
+  f="$(frames)"
+  [ "$f" = "$f0" ] && break
+  f0="$f"
+done
 t0="$(ticks)"
 start="$(date +%s.%N)"
 sleep "$seconds"

@@ -1,5 +1,6 @@
 #include "device/settings-app/SettingsCommand.h"
 
+#include "device/SharedCommandParsers.h"
 #include "device/apps/StockApps.h"
 #include "device/settings-app/CarouselPageCommands.h"
 #include "device/settings-app/EditorCommands.h"
@@ -55,14 +56,11 @@ Command deviceCommand(const Arguments& a) {
 }
 
 const LineParsers<Command>& parsers() {
-    static const LineParsers<Command> table = withEditorParsers(withTutorialParsers(withCarouselPageParsers({
+    static const LineParsers<Command> table = withSharedCommandParsers(withEditorParsers(withTutorialParsers(withCarouselPageParsers({
         {"boot", noArguments<command::Boot>("boot")},
         {"open", noArguments<command::Open>("open")},
         {"back", noArguments<command::Back>("back")},
-        {"remove-settings", noArguments<command::RemoveSettings>("remove-settings")},
-        {"remove-marker", noArguments<command::RemoveMarker>("remove-marker")},
         {"create-marker", noArguments<command::CreateMarker>("create-marker")},
-        {"dump", noArguments<command::Dump>("dump")},
         {"tap",
          [](const Arguments& a) -> Command {
              if (a.count() < 1) throw BadLine{"usage: tap TITLE | tap S:R"};
@@ -84,11 +82,6 @@ const LineParsers<Command>& parsers() {
              a.expectCount(1, "nav right");
              if (a.word(0) != "right") throw BadLine{"usage: nav right"};
              return command::NavRight{};
-         }},
-        {"alert",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: alert BUTTON"};
-             return command::Alert{a.restFrom(0)};
          }},
         {"mail",
          [](const Arguments& a) -> Command {
@@ -118,48 +111,13 @@ const LineParsers<Command>& parsers() {
                                device::quoted(identifier)};
              return command::Install{identifier, a.restFrom(1)};
          }},
-        {"uninstall",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "uninstall ID");
-             return command::Uninstall{std::string(a.word(0))};
-         }},
         {"put",
          [](const Arguments& a) -> Command {
              if (a.count() < 2) throw BadLine{"usage: put DEVICE_PATH HOST_FILE"};
              if (!a.word(0).starts_with("/")) throw BadLine{"DEVICE_PATH must be absolute, not " + device::quoted(a.word(0))};
              return command::Put{std::string(a.word(0)), a.restFrom(1)};
          }},
-        {"write",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: " + writeUsage()};
-             return command::Write{std::string(a.word(0)), writeValue(a)};
-         }},
-        {"delete",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "delete KEY");
-             return command::Delete{std::string(a.word(0))};
-         }},
-        {"post",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "post NAME");
-             return command::Post{std::string(a.word(0))};
-         }},
-        {"advance",
-         [](const Arguments& a) -> Command {
-             a.expectCount(1, "advance SECONDS");
-             return command::Advance{a.seconds(0)};
-         }},
-        {"wait-for",
-         [](const Arguments& a) -> Command {
-             a.expectCount(2, "wait-for NAME SECONDS");
-             return command::WaitFor{std::string(a.word(0)), a.seconds(1)};
-         }},
-        {"snapshot",
-         [](const Arguments& a) -> Command {
-             if (a.count() < 1) throw BadLine{"usage: snapshot FILE.png"};
-             return command::Snapshot{a.restFrom(0)};
-         }},
-    })));
+    }))));
     return table;
 }
 
