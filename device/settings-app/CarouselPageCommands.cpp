@@ -85,14 +85,7 @@ std::variant<Json, Outcome> pageState(const SettingsApplication& app) {
 ui::IndexPath pathOf(const Json& row) { return {row["section"].get<std::int64_t>(), row["row"].get<std::int64_t>()}; }
 
 void scrollIntoView(const SettingsApplication& app, ui::TableView& table, const ui::Rect& row) {
-    const ui::EdgeInsets& inset = table.contentInset();
-    const double top = table.contentOffset().y + inset.top;
-    const double bottom = table.contentOffset().y + table.bounds().height() - inset.bottom;
-    double y = table.contentOffset().y;
-    if (row.origin.y < top) y = row.origin.y - inset.top;
-    if (row.maxY() > bottom) y = row.maxY() - table.bounds().height() + inset.bottom;
-    y = std::clamp(y, table.minimumOffsetY(), std::max(table.minimumOffsetY(), table.maximumOffsetY()));
-    if (y != table.contentOffset().y) table.setContentOffset({table.contentOffset().x, y});
+    table.scrollRectToVisible(row);
     app.layoutPass();
 }
 

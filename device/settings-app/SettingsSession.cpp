@@ -117,14 +117,7 @@ struct SettingsExecutor {
     }
 
     void scrollIntoView(ui::TableView& table, const ui::Rect& row) const {
-        const ui::EdgeInsets& inset = table.contentInset();
-        double top = table.contentOffset().y + inset.top;
-        double bottom = table.contentOffset().y + table.bounds().height() - inset.bottom;
-        double y = table.contentOffset().y;
-        if (row.origin.y < top) y = row.origin.y - inset.top;
-        if (row.maxY() > bottom) y = row.maxY() - table.bounds().height() + inset.bottom;
-        y = std::clamp(y, table.minimumOffsetY(), std::max(table.minimumOffsetY(), table.maximumOffsetY()));
-        if (y != table.contentOffset().y) table.setContentOffset({table.contentOffset().x, y});
+        table.scrollRectToVisible(row);
         app().layoutPass();
     }
 

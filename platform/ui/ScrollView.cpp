@@ -18,6 +18,16 @@ double ScrollView::maximumOffsetY() const {
     return std::max(minimumOffsetY(), contentSize_.height + contentInset_.bottom - bounds().height());
 }
 
+void ScrollView::scrollRectToVisible(const Rect& rect) {
+    const double top = contentOffset().y + contentInset_.top;
+    const double bottom = contentOffset().y + bounds().height() - contentInset_.bottom;
+    double y = contentOffset().y;
+    if (rect.origin.y < top) y = rect.origin.y - contentInset_.top;
+    if (rect.maxY() > bottom) y = rect.maxY() - bounds().height() + contentInset_.bottom;
+    y = std::clamp(y, minimumOffsetY(), maximumOffsetY());
+    setContentOffset({contentOffset().x, y});
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     if (offset == contentOffset()) return;
     const Rect to{offset, bounds().size};

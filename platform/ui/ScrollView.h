@@ -34,6 +34,9 @@ public:
     // end (with the bottom inset) at the bottom edge, never above the first.
     double minimumOffsetY() const { return -contentInset_.top; }
     double maximumOffsetY() const;
+    // Scrolls vertically, as little as it takes, so that `rect` (content
+    // coordinates) shows between the insets, within the reachable offsets.
+    void scrollRectToVisible(const Rect& rect);
     bool isDragging() const { return dragging_; }
     PanGestureRecognizer& panGestureRecognizer() { return *pan_; }
 

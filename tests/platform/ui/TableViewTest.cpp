@@ -412,3 +412,27 @@ TEST_F(ui_TableView, AFingerRestingOnARowHighlightsItUntilItLiftsOrScrolls) {
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isHighlighted());
     window->sendTouch(TouchPhase::Ended, sw->convertPointToView({25, 15}, nullptr), now() + 0.05);
 }
+
+TEST(ui_ScrollView, ScrollsARectIntoViewAsLittleAsItTakesWithinTheInsets) {
+    struct Case {
+        const char* what;
+        double startY;
+        Rect rect;
+        double expectedY;
+    };
+    const Case cases[] = {
+        {"already in view", 0, {0, 30, 10, 40}, 0},
+        {"below: its bottom at the bottom edge", 0, {0, 500, 10, 40}, 440 + 20},
+        {"above: its top under the top inset", 400, {0, 100, 10, 40}, 100 - 10},
+        {"past the end: the last reachable offset", 0, {0, 990, 10, 40}, 1000 + 20 - 100},
+        {"before the start: the first offset", 200, {0, -50, 10, 40}, -10},
+    };
+    for (const Case& c : cases) {
+        ScrollView view(Rect{0, 0, 100, 100});
+        view.setContentSize({100, 1000});
+        view.setContentInset({10, 0, 20, 0});
+        view.setContentOffset({0, c.startY});
+        view.scrollRectToVisible(c.rect);
+        EXPECT_DOUBLE_EQ(view.contentOffset().y, c.expectedY) << c.what;
+    }
+}
