@@ -1,5 +1,6 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
+#include "device/InstalledBeside.h"
 #include "device/Supervisor.h"
 #include "platform/foundation/Notifications.h"
 #ifdef ORRERY_WINDOW
@@ -95,10 +96,7 @@ void sayWhenNoSessionBus() {
 // from the build tree finds none there and takes the one the build made.
 std::optional<std::string> defaultDockLibrary() {
 #ifdef ORRERY_DOCK_LIBRARY
-    std::error_code error;
-    const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    const auto installed = (self.parent_path() / ORRERY_INSTALLED_DOCK_LIBRARY).lexically_normal();
-    if (!error && std::filesystem::is_regular_file(installed, error)) return installed.string();
+    if (auto installed = device::installedBesideThisProgram(ORRERY_INSTALLED_DOCK_LIBRARY)) return installed->string();
     return std::string(ORRERY_DOCK_LIBRARY);
 #else
     return std::nullopt;

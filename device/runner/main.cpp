@@ -1,6 +1,7 @@
 // orrery-device: one simulated device with both of its applications, the
 // home screen and the Settings application, driven by one scenario.
 #include "device/Supervisor.h"
+#include "device/InstalledBeside.h"
 #include "device/runner/DeviceRunner.h"
 #include "device/runner/SessionBus.h"
 
@@ -54,8 +55,9 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
     device::runner::RunnerOptions options;
-    options.springboardSim = ORRERY_SPRINGBOARD_SIM;
-    options.settingsSim = ORRERY_SETTINGS_SIM;
+    // Installed, both simulators are beside this program; in the build tree, where the build put them.
+    options.springboardSim = device::installedBesideThisProgram("springboard-sim").value_or(ORRERY_SPRINGBOARD_SIM).string();
+    options.settingsSim = device::installedBesideThisProgram("settings-sim").value_or(ORRERY_SETTINGS_SIM).string();
     std::string script;
     bool haveRoot = false;
     for (int i = 1; i < argc; ++i) {

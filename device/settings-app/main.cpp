@@ -1,5 +1,6 @@
 // settings-sim: runs the simulated Settings application with the settings
 // bundle loaded into it, driven by a scenario of user actions and device events.
+#include "device/InstalledBeside.h"
 #include "device/settings-app/SettingsCommand.h"
 #include "device/settings-app/SettingsScenario.h"
 #ifdef ORRERY_WINDOW
@@ -66,6 +67,7 @@ int usageError(const std::string& message) {
 
 std::filesystem::path defaultBundle() {
 #ifdef ORRERY_SETTINGS_BUNDLE
+    if (auto installed = device::installedBesideThisProgram(ORRERY_INSTALLED_SETTINGS_BUNDLE)) return *installed;
     return ORRERY_SETTINGS_BUNDLE;
 #else
     return {};

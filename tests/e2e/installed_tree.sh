@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the installed simulator runs a tiny
 # scenario headless with the dock library installed beside it (not the one in
-# the build tree), and the installed settings tool works on the same root.
+# the build tree), the installed settings tool works on the same root, the
+# installed Settings application takes the installed settings bundle, and the
+# installed device runner drives both installed simulators.
 #   installed_tree.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -32,4 +34,20 @@ if grep -o "calling init: .*lib[Oo]rrery.*" "$work/ld.all" | grep -v "calling in
 fi
 
 "$tool" --root "$work/root" read kListValue | grep -qx 3 || fail "the installed settings tool cannot read the settings"
+settings="$prefix/bin/settings-sim"
+runner="$prefix/bin/orrery-device"
+bundle=$(find "$prefix" -name 'OrrerySettings.so' -type f)
+for f in "$settings" "$runner"; do [ -x "$f" ] || fail "$f is not installed"; done
+[ -n "$bundle" ] || fail "the settings bundle is not installed"
+[ -e "$(dirname "$bundle")/Acknowledgements.plist" ] || fail "the settings bundle's resources are not installed"
+printf 'boot\nopen\ndump\n' | "$settings" --headless --root "$work/root" --script - >"$work/settings.out" 2>"$work/settings.err" ||
+  { cat "$work/settings.err"; fail "the installed Settings application failed"; }
+grep -q '"class":"OrrerySettingsListController"' "$work/settings.out" || fail "no root page: $(head -c 400 "$work/settings.out")"
+cmp -s "$bundle" "$work/root/Library/PreferenceBundles/OrrerySettings.bundle/OrrerySettings.so" ||
+  fail "the Settings application did not take the installed bundle"
+printf 'settings: boot\nhome: boot\nsettings: open\nhome: dump\n' |
+  "$runner" --root "$work/root" --script - >"$work/runner.out" 2>"$work/runner.err" ||
+  { cat "$work/runner.err"; fail "the installed device runner failed"; }
+grep -q '^home: .*"inDock":true' "$work/runner.out" || fail "the runner's home screen has no carousel"
+
 echo "installed tree at $prefix runs"
