@@ -11,9 +11,7 @@ settle="${2:-3}"
 seconds="${3:-10}"
 command -v xvfb-run >/dev/null || { echo "idle_window.sh: xvfb-run is not installed (scripts/setup.sh installs it)"; exit 77; }
 if [ -z "${ORRERY_IDLE_INSIDE_X:-}" ]; then
-  # The search for a free display starts at a number of this process's own:
-  # X servers started at once from the same number can take the same one.
-  ORRERY_IDLE_INSIDE_X=1 exec xvfb-run -a -n "$((200 + $$ % 500))" -s '-screen 0 800x1000x24' bash "$0" "$@"
+  ORRERY_IDLE_INSIDE_X=1 exec bash "$(dirname "$0")/../../scripts/in-x-server.sh" 800x1000x24 bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"

@@ -18,7 +18,7 @@ for tool in xvfb-run xdotool import convert compare; do
 done
 
 if [ -z "${ORRERY_E2E_INSIDE_X:-}" ]; then
-  ORRERY_E2E_INSIDE_X=1 exec timeout 100 xvfb-run -a -s '-screen 0 800x1000x24' bash "$0" "$@"
+  ORRERY_E2E_INSIDE_X=1 exec timeout 100 bash "$(dirname "$0")/../../scripts/in-x-server.sh" 800x1000x24 bash "$0" "$@"
 fi
 
 work="$(mktemp -d)"
