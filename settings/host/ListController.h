@@ -6,7 +6,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 #include "settings/host/TableCell.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TableViewCell.h"
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 
 #include <string>
 

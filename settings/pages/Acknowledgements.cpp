@@ -1,6 +1,6 @@
 #include "settings/pages/Acknowledgements.h"
 
-#include "settings/host/SpecifierPlist.h"
+#include "settings/host/RowsFromPlist.h"
 #include "settings/pages/PageTheme.h"
 
 namespace settings::pages {
@@ -10,7 +10,7 @@ AcknowledgementsController::AcknowledgementsController() {
 }
 
 std::vector<host::PSSpecifier::Ptr> AcknowledgementsController::loadSpecifiers() {
-    return host::loadSpecifiersFromPlistName("Acknowledgements", shared_from_this());
+    return host::rowsFromPlistName("Acknowledgements", shared_from_this());
 }
 
 void AcknowledgementsController::viewWillAppear(bool animated) {

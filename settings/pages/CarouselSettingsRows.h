@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/foundation/PropertyList.h"
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 
 #include <optional>
 #include <vector>

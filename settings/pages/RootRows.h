@@ -1,7 +1,7 @@
 // The root page's two row tables, chosen by the first-run marker.
 #pragma once
 
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 
 #include <functional>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "settings/host/SpecifierPlist.h"
+#include "settings/host/RowsFromPlist.h"
 
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/PropertyList.h"
@@ -62,7 +62,7 @@ std::optional<std::string> titleFromPlistName(std::string_view name) {
     return *title->second.string();
 }
 
-std::vector<PSSpecifier::Ptr> loadSpecifiersFromPlistName(std::string_view name, const runtime::ObjectPtr& target) {
+std::vector<PSSpecifier::Ptr> rowsFromPlistName(std::string_view name, const runtime::ObjectPtr& target) {
     std::vector<PSSpecifier::Ptr> rows;
     const auto root = rowsFile(name);
     if (!root) return rows;

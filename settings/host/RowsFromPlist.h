@@ -4,7 +4,7 @@
 // entry as a property of the row.
 #pragma once
 
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ namespace settings::host {
 // The rows of the bundle's "<name>.plist", each with `target` as its target;
 // none when the file is missing or not such a dictionary. Items that are not
 // dictionaries, or name no known kind, are skipped.
-std::vector<PSSpecifier::Ptr> loadSpecifiersFromPlistName(std::string_view name, const runtime::ObjectPtr& target);
+std::vector<PSSpecifier::Ptr> rowsFromPlistName(std::string_view name, const runtime::ObjectPtr& target);
 // The page title the same file gives under "title", or nothing.
 std::optional<std::string> titleFromPlistName(std::string_view name);
 

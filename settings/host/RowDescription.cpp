@@ -1,4 +1,4 @@
-#include "settings/host/Specifier.h"
+#include "settings/host/RowDescription.h"
 
 #include "contract/LenientScan.h"
 

@@ -1,13 +1,13 @@
 #include "SettingsFixture.h"
 
 #include "settings/host/Bundle.h"
-#include "settings/host/Specifier.h"
-#include "settings/host/SpecifierPlist.h"
+#include "settings/host/RowDescription.h"
+#include "settings/host/RowsFromPlist.h"
 
 using settings::host::PSCellType;
 using settings::host::PSSpecifier;
 
-TEST(Specifier, ReadsAndWritesThroughItsTargetsOperations) {
+TEST(RowDescription, ReadsAndWritesThroughItsTargetsOperations) {
     runtime::Value stored = 4;
     auto row = PSSpecifier::preferenceSpecifierNamed(
         "Count", nullptr, [&](const runtime::Value& v, PSSpecifier&) { stored = v; },
@@ -22,7 +22,7 @@ TEST(Specifier, ReadsAndWritesThroughItsTargetsOperations) {
     EXPECT_EQ(bare->cellType(), PSCellType::Group);
 }
 
-TEST(Specifier, ShortTitlesFallBackToTitlesAndMatchValuesByText) {
+TEST(RowDescription, ShortTitlesFallBackToTitlesAndMatchValuesByText) {
     auto row = PSSpecifier::preferenceSpecifierNamed("Type", nullptr, {}, {}, "", PSCellType::ListItem);
     row->setValues({"0", "3"}, {"Linear", "Cylinder"});
     row->setShortTitleDictionary({{"0", "Lin"}});
@@ -31,7 +31,7 @@ TEST(Specifier, ShortTitlesFallBackToTitlesAndMatchValuesByText) {
     EXPECT_EQ(row->shortTitleForValue("4"), "");
 }
 
-TEST(Specifier, PropertiesReadLeniently) {
+TEST(RowDescription, PropertiesReadLeniently) {
     auto row = PSSpecifier::groupSpecifierNamed("");
     row->setProperty("12abc", "maximumValue");
     row->setProperty("yes", "wraps");
@@ -47,9 +47,9 @@ TEST(Specifier, PropertiesReadLeniently) {
     EXPECT_TRUE(settings::host::isEnabled(*row));
 }
 
-class SpecifierPlistTest : public SettingsFixture {};
+class RowsFromPlistTest : public SettingsFixture {};
 
-TEST_F(SpecifierPlistTest, RowsComeFromTheBundlesPropertyList) {
+TEST_F(RowsFromPlistTest, RowsComeFromTheBundlesPropertyList) {
     writeRaw(settings::host::bundleResourcePath("Rows", "plist"),
              "<plist><dict><key>items</key><array>"
              "<dict><key>cell</key><string>PSGroupCell</string><key>label</key><string>Libraries</string>"
@@ -59,7 +59,7 @@ TEST_F(SpecifierPlistTest, RowsComeFromTheBundlesPropertyList) {
              "<dict><key>cell</key><string>PSSwitchCell</string><key>label</key><string>On</string>"
              "<key>default</key><true/></dict>"
              "</array></dict></plist>");
-    const auto rows = settings::host::loadSpecifiersFromPlistName("Rows", nullptr);
+    const auto rows = settings::host::rowsFromPlistName("Rows", nullptr);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]->name(), "Libraries");
     EXPECT_EQ(*rows[0]->propertyForKey("footerText").string(), "Thanks");
@@ -68,8 +68,8 @@ TEST_F(SpecifierPlistTest, RowsComeFromTheBundlesPropertyList) {
     EXPECT_FALSE(rows[1]->hasProperty("cell"));
 }
 
-TEST_F(SpecifierPlistTest, MissingOrMalformedFileGivesNoRows) {
-    EXPECT_TRUE(settings::host::loadSpecifiersFromPlistName("Absent", nullptr).empty());
+TEST_F(RowsFromPlistTest, MissingOrMalformedFileGivesNoRows) {
+    EXPECT_TRUE(settings::host::rowsFromPlistName("Absent", nullptr).empty());
     writeRaw(settings::host::bundleResourcePath("Bad", "plist"), "<plist><array/></plist>");
-    EXPECT_TRUE(settings::host::loadSpecifiersFromPlistName("Bad", nullptr).empty());
+    EXPECT_TRUE(settings::host::rowsFromPlistName("Bad", nullptr).empty());
 }
