@@ -154,17 +154,30 @@ Outcome runEditorCommand(const SettingsApplication& app, const command::MoveRow&
     return Outcome::done();
 }
 
-Outcome runEditorCommand(const SettingsApplication& app, const command::DeleteRow& c) {
+namespace {
+
+// Taps the row's editing control when it shows the one of `style`; the
+// table it is in, or why not.
+std::variant<Outcome, ui::TableView*> tapEditingControl(const SettingsApplication& app, const ui::IndexPath& row,
+                                                        ui::TableViewCellEditingStyle style, const char* control) {
     auto found = topTable(app);
     if (auto failed = std::get_if<Outcome>(&found)) return *failed;
     ui::TableView& table = *std::get<ui::TableView*>(found);
-    auto controls = editingControls(app, table, c.row);
+    auto controls = editingControls(app, table, row);
     if (auto failed = std::get_if<Outcome>(&controls)) return *failed;
     const ui::RowEditingInfo& info = std::get<ui::RowEditingInfo>(controls);
-    if (info.editingStyle != ui::TableViewCellEditingStyle::remove || !info.editingControl)
-        return Outcome::badArgument("the row " + pathText(c.row) + " shows no delete control");
+    if (info.editingStyle != style || !info.editingControl)
+        return Outcome::badArgument("the row " + pathText(row) + " shows no " + control + " control");
     tap(app, centre(*info.editingControl));
-    auto confirming = editingControls(app, table, c.row);
+    return &table;
+}
+
+}  // namespace
+
+Outcome runEditorCommand(const SettingsApplication& app, const command::DeleteRow& c) {
+    auto tapped = tapEditingControl(app, c.row, ui::TableViewCellEditingStyle::remove, "delete");
+    if (auto failed = std::get_if<Outcome>(&tapped)) return *failed;
+    auto confirming = editingControls(app, *std::get<ui::TableView*>(tapped), c.row);
     if (auto failed = std::get_if<Outcome>(&confirming)) return *failed;
     const auto& button = std::get<ui::RowEditingInfo>(confirming).deleteConfirmationButton;
     if (!button) return Outcome::failure("the row " + pathText(c.row) + " shows no delete confirmation");
@@ -173,15 +186,8 @@ Outcome runEditorCommand(const SettingsApplication& app, const command::DeleteRo
 }
 
 Outcome runEditorCommand(const SettingsApplication& app, const command::InsertRow& c) {
-    auto found = topTable(app);
-    if (auto failed = std::get_if<Outcome>(&found)) return *failed;
-    ui::TableView& table = *std::get<ui::TableView*>(found);
-    auto controls = editingControls(app, table, c.row);
-    if (auto failed = std::get_if<Outcome>(&controls)) return *failed;
-    const ui::RowEditingInfo& info = std::get<ui::RowEditingInfo>(controls);
-    if (info.editingStyle != ui::TableViewCellEditingStyle::insert || !info.editingControl)
-        return Outcome::badArgument("the row " + pathText(c.row) + " shows no insert control");
-    tap(app, centre(*info.editingControl));
+    auto tapped = tapEditingControl(app, c.row, ui::TableViewCellEditingStyle::insert, "insert");
+    if (auto failed = std::get_if<Outcome>(&tapped)) return *failed;
     return Outcome::done();
 }
 

@@ -1,6 +1,8 @@
 // Draws the bundle's artwork into a folder at build time: the product icon
 // at the sizes the pages show it, and the share button's heart. Each image is
 // drawn at twice the size it is shown at, so it stays sharp when scaled down.
+#include "settings/resources/PngArtwork.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <string>
 
 namespace {
-
-using Drawing = std::function<void(cairo_t*, double size)>;
 
 // The accent colour of the pages, on the unit scale.
 constexpr double kAccent[3] = {255 / 255.0, 80 / 255.0, 70 / 255.0};
@@ -80,17 +80,6 @@ void heart(cairo_t* cr, double size) {
     cairo_fill(cr);
 }
 
-bool writePng(const std::string& file, int pixels, const Drawing& drawing) {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    drawing(cr.get(), pixels);
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS) return true;
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,8 +88,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    const bool written = writePng(folder + "/Icon-Small.png", 58, productIcon) &&
-                         writePng(folder + "/Icon-60.png", 180, productIcon) &&
-                         writePng(folder + "/Heart.png", 58, heart);
+    const bool written = artwork::writePng(folder + "/Icon-Small.png", 58, productIcon) &&
+                         artwork::writePng(folder + "/Icon-60.png", 180, productIcon) &&
+                         artwork::writePng(folder + "/Heart.png", 58, heart);
     return written ? 0 : 1;
 }

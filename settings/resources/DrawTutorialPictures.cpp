@@ -2,6 +2,8 @@
 // mark on white (the welcome picture and the demonstration carousels' icons)
 // and the credits card the welcome picture turns over to. Both are drawn at
 // twice the size the welcome panel shows them.
+#include "settings/resources/PngArtwork.h"
+
 #include <cairo.h>
 
 #include <cmath>
@@ -75,17 +77,6 @@ void credits(cairo_t* cr, double size) {
     centredText(cr, size, size * 0.86, "Tap to turn back", size * 0.045, false);
 }
 
-bool writePng(const std::string& file, const std::function<void(cairo_t*, double)>& drawing) {
-    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixels, kPixels), cairo_surface_destroy);
-    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
-    drawing(cr.get(), kPixels);
-    cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), file.c_str()) == CAIRO_STATUS_SUCCESS) return true;
-    std::fprintf(stderr, "cannot write %s\n", file.c_str());
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +85,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string folder = argv[1];
-    return writePng(folder + "/Icon-WB.png", productMark) && writePng(folder + "/Credits-WB.png", credits) ? 0 : 1;
+    const bool written = artwork::writePng(folder + "/Icon-WB.png", kPixels, productMark) &&
+                         artwork::writePng(folder + "/Credits-WB.png", kPixels, credits);
+    return written ? 0 : 1;
 }
