@@ -13,7 +13,7 @@
 class TempDeviceRoot : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-contract-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-root-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         foundation::setDeviceRoot(root_);

@@ -3,6 +3,8 @@
 // in order, the main loop on a manual clock, and no alerts left over.
 #pragma once
 
+#include "tests/contract/TempDeviceRoot.h"
+
 #include "contract/ChangeNotifications.h"
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFiles.h"
@@ -18,13 +20,10 @@
 #include <string>
 #include <vector>
 
-class SettingsFixture : public testing::Test {
+class SettingsFixture : public TempDeviceRoot {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orrery-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        foundation::setDeviceRoot(root_);
+        TempDeviceRoot::SetUp();
         foundation::RunLoop::main().bindToCurrentThread();
         foundation::RunLoop::main().setClock(clock_);
         foundation::useInProcessSystemCenter();
@@ -37,17 +36,7 @@ protected:
     }
     void TearDown() override {
         ui::AlertView::forgetAllAlerts();
-        std::filesystem::remove_all(root_);
-    }
-
-    void writeRaw(const std::string& devicePath, const std::string& bytes) {
-        const auto path = *foundation::hostPath(devicePath);
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    std::string readRaw(const std::string& devicePath) {
-        std::ifstream in(*foundation::hostPath(devicePath), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        TempDeviceRoot::TearDown();
     }
 
     // The one visible alert (fails the test when there is not exactly one).
@@ -74,7 +63,6 @@ protected:
         return list;
     }
 
-    std::filesystem::path root_;
     std::shared_ptr<foundation::ManualClock> clock_ = std::make_shared<foundation::ManualClock>();
     std::vector<std::string> posted_;
 };
