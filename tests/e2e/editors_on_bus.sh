@@ -9,19 +9,9 @@
 #   editors_on_bus.sh ORRERY_DEVICE
 set -euo pipefail
 runner="$1"
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
+source "$(dirname "$0")/device_scenario.sh"
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/out "$work"/err; do echo "--- $f:"; cat "$f"; done
-  exit 1
-}
-
-status=0
-env -u DBUS_SESSION_BUS_ADDRESS timeout 100 "$runner" --root "$work/root" --script - >"$work/out" 2>"$work/err" <<'SCRIPT' || status=$?
+run_device_scenario <<'SCRIPT'
 settings: boot
 settings: create-marker
 home: write enabledApps -array com.apple.mobilephone com.apple.mobilemail com.apple.Maps
@@ -46,7 +36,6 @@ home: hold
 home: advance 1
 home: dump
 SCRIPT
-[ "$status" -eq 0 ] || fail "orrery-device exited with status $status"
 
 python3 - "$work/out" <<'PY' || fail "the dock did not follow the editors"
 import json, sys

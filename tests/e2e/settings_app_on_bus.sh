@@ -9,16 +9,7 @@
 #   settings_app_on_bus.sh ORRERY_DEVICE
 set -euo pipefail
 runner="$1"
-command -v dbus-daemon >/dev/null || { echo "SKIP: dbus-daemon is not installed"; exit 77; }
-command -v python3 >/dev/null || { echo "SKIP: python3 is not installed"; exit 77; }
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/out "$work"/err; do echo "--- $f:"; cat "$f"; done
-  exit 1
-}
+source "$(dirname "$0")/device_scenario.sh"
 
 cat >"$work/exchange.ORS" <<'PLIST'
 <?xml version="1.0" encoding="UTF-8"?>
@@ -33,8 +24,7 @@ cat >"$work/exchange.ORS" <<'PLIST'
 </plist>
 PLIST
 
-status=0
-env -u DBUS_SESSION_BUS_ADDRESS timeout 100 "$runner" --root "$work/root" --script - >"$work/out" 2>"$work/err" <<SCRIPT || status=$?
+run_device_scenario <<SCRIPT
 home: boot
 home: dump
 settings: boot
@@ -54,7 +44,6 @@ settings: button Import
 settings: dump
 home: dump
 SCRIPT
-[ "$status" -eq 0 ] || fail "orrery-device exited with status $status"
 
 python3 - "$work" <<'PY' || fail "the applications did not follow each other"
 import json, sys, os
