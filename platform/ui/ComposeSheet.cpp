@@ -13,10 +13,10 @@ constexpr double kCardMargin = 10, kCardTop = 90, kCardHeight = 220;
 const Color kBarColour{0.97, 0.97, 0.97, 1};
 const Color kSeparatorColour{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
 
-Button::Ptr barButton(const ComposeSheetButton& spec, double x, double top) {
+Button::Ptr barButton(const ComposeSheetButton& item, double x, double top) {
     auto button = Button::make(ButtonType::system, {x, top, kButtonWidth, kBar});
-    button->setTitle(spec.title);
-    auto action = spec.action;
+    button->setTitle(item.title);
+    auto action = item.action;
     button->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
     return button;
 }
@@ -52,8 +52,8 @@ View::Ptr makeComposeSheet(const ComposeSheetContent& content) {
     title->setTextAlignment(TextAlignment::center);
     bar->addSubview(title);
     double x = 4;
-    for (const auto& spec : content.leading) {
-        bar->addSubview(barButton(spec, x, top));
+    for (const auto& item : content.leading) {
+        bar->addSubview(barButton(item, x, top));
         x += kButtonWidth;
     }
     auto trailing = barButton(content.trailing, width - kButtonWidth - 4, top);
