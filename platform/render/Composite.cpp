@@ -1,8 +1,10 @@
 #include "platform/render/Composite.h"
 
+#include "platform/render/ProjectiveBlend.h"
+
+#include <pixman.h>
 #include <algorithm>
 #include <cmath>
-#include <pixman.h>
 #include <vector>
 
 namespace render {
@@ -49,9 +51,12 @@ public:
         if (empty_) hi = -INFINITY;
         for (const auto& e : edges_) {
             double rest = e.ay * y + e.c + margin_;  // ax * x + rest >= 0
-            if (e.ax > 0) lo = std::max(lo, -rest / e.ax);
-            else if (e.ax < 0) hi = std::min(hi, -rest / e.ax);
-            else if (rest < 0) hi = -INFINITY;
+            if (e.ax > 0)
+                lo = std::max(lo, -rest / e.ax);
+            else if (e.ax < 0)
+                hi = std::min(hi, -rest / e.ax);
+            else if (rest < 0)
+                hi = -INFINITY;
         }
     }
 
@@ -64,40 +69,62 @@ private:
     bool empty_ = false;
 };
 
-// One span per row: the pixels whose centres lie in every region. pixman's
-// projective fetch returns garbage for sample points at negative source
-// coordinates (an unsigned division), which would spray stray pixels
-// wherever the mapping reaches outside the source; keeping every sampled
-// centre inside the source's quad keeps the sampled coordinates non-negative.
-std::vector<pixman_box32_t> rowSpans(const QuadRegion& a, const QuadRegion& b, const PixelBox& box) {
-    std::vector<pixman_box32_t> spans;
-    spans.reserve(box.y1 - box.y0);
+// One run per row: the pixels whose centres lie in every region. Keeping
+// every sampled centre inside the source's quad also keeps the sampled
+// points in front of the eye.
+std::vector<PixelRun> rowRuns(const QuadRegion& a, const QuadRegion& b, const PixelBox& box) {
+    std::vector<PixelRun> runs;
+    runs.reserve(box.y1 - box.y0);
     for (int y = box.y0; y < box.y1; ++y) {
         double lo = box.x0 + 0.5, hi = box.x1 - 0.5;
         a.clipRow(y + 0.5, lo, hi);
         b.clipRow(y + 0.5, lo, hi);
         if (!(hi >= lo)) continue;
         int x0 = int(std::ceil(lo - 0.5)), x1 = int(std::floor(hi - 0.5)) + 1;
-        if (x1 > x0) spans.push_back({x0, y, x1, y + 1});
+        if (x1 > x0) runs.push_back({x0, x1, y});
     }
-    return spans;
+    return runs;
 }
 
-// pixman wants the target-to-source mapping, column-vector convention,
-// scaled so that the weight is 1 at `inside`, a target point within the
-// quad: 16.16 fixed point leaves little precision for the perspective terms
-// otherwise, and pixman divides unsigned, so the weight must be positive
-// wherever it samples (scaling by the weight at the target's origin would
-// flip it when the origin lies beyond the plane's horizon).
-bool setSourceTransform(pixman_image_t* source, const Homography& targetToSource, ui::Point inside) {
+template <typename Pixel>
+PixelPlane<Pixel> pixelsOf(pixman_image_t* image) {
+    return {reinterpret_cast<Pixel*>(pixman_image_get_data(image)), pixman_image_get_width(image),
+            pixman_image_get_height(image), pixman_image_get_stride(image) / int(sizeof(std::uint32_t))};
+}
+
+// pixman wants the target-to-source mapping in the column-vector
+// convention, with a weight of 1 (an affine mapping's weight is the same
+// everywhere).
+bool setSourceTransform(pixman_image_t* source, const Homography& targetToSource) {
     pixman_f_transform f;
-    double norm = targetToSource.weight(inside);
+    double norm = targetToSource.m[2][2];
     if (norm == 0) return false;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) f.m[i][j] = targetToSource.m[j][i] / norm;
     pixman_transform fixed;
     if (!pixman_transform_from_pixman_f_transform(&fixed, &f)) return false;
     return pixman_image_set_transform(source, &fixed);
+}
+
+// pixman's fast paths cover affine mappings well.
+void compositeAffine(const SourcePlane& source, Canvas& target, const Homography& targetToSource, const PixelBox& box,
+                     double opacity) {
+    if (!setSourceTransform(source.image, targetToSource)) return;
+    pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    pixman_region32_t clip;
+    pixman_region32_init_rect(&clip, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    pixman_image_set_clip_region32(target.pixman(), &clip);
+    pixman_image_t* mask = nullptr;
+    if (opacity < 1) {
+        pixman_color_t alpha{0, 0, 0, std::uint16_t(std::lround(opacity * 0xffff))};
+        mask = pixman_image_create_solid_fill(&alpha);
+    }
+    pixman_image_composite32(PIXMAN_OP_OVER, source.image, mask, target.pixman(), box.x0, box.y0, 0, 0, box.x0, box.y0,
+                             box.x1 - box.x0, box.y1 - box.y0);
+    if (mask) pixman_image_unref(mask);
+    pixman_image_set_clip_region32(target.pixman(), nullptr);
+    pixman_region32_fini(&clip);
+    pixman_image_set_transform(source.image, nullptr);
 }
 
 }  // namespace
@@ -110,32 +137,16 @@ void composite(const SourcePlane& source, Canvas& target, const Homography& sour
     if (!outer || !inner || !targetToSource) return;
     PixelBox box = coveredBox(*outer, target);
     if (target.clip()) box = box.intersection(*target.clip());
-    ui::Point centre = *sourceToTarget.map(source.content.center());
-    if (box.empty() || !setSourceTransform(source.image, *targetToSource, centre)) return;
-    pixman_image_set_filter(source.image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-
-    pixman_region32_t clip;
+    if (box.empty()) return;
     if (sourceToTarget.isAffine()) {
-        pixman_region32_init_rect(&clip, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
-    } else {
-        // The content's quad with half a pixel of edge filtering, never past the source's edge.
-        constexpr double kFringe = 0.5, kInsideEdge = -1e-3;
-        auto spans = rowSpans(QuadRegion(*inner, kFringe), QuadRegion(*outer, kInsideEdge), box);
-        pixman_region32_init_rects(&clip, spans.data(), int(spans.size()));
+        compositeAffine(source, target, *targetToSource, box, opacity);
+        return;
     }
-    pixman_image_set_clip_region32(target.pixman(), &clip);
-
-    pixman_image_t* mask = nullptr;
-    if (opacity < 1) {
-        pixman_color_t alpha{0, 0, 0, std::uint16_t(std::lround(opacity * 0xffff))};
-        mask = pixman_image_create_solid_fill(&alpha);
-    }
-    pixman_image_composite32(PIXMAN_OP_OVER, source.image, mask, target.pixman(), box.x0, box.y0, 0, 0, box.x0, box.y0,
-                             box.x1 - box.x0, box.y1 - box.y0);
-    if (mask) pixman_image_unref(mask);
-    pixman_image_set_clip_region32(target.pixman(), nullptr);
-    pixman_region32_fini(&clip);
-    pixman_image_set_transform(source.image, nullptr);
+    // The content's quad with half a pixel of edge filtering, never past the source's edge.
+    constexpr double kFringe = 0.5, kInsideEdge = -1e-3;
+    auto runs = rowRuns(QuadRegion(*inner, kFringe), QuadRegion(*outer, kInsideEdge), box);
+    blendProjective(pixelsOf<const std::uint32_t>(source.image), pixelsOf<std::uint32_t>(target.pixman()),
+                    *targetToSource, runs, std::uint8_t(std::lround(std::min(opacity, 1.0) * 255)));
 }
 
 }  // namespace render
