@@ -6,8 +6,10 @@
 #include "platform/render/Composite.h"
 
 #include <benchmark/benchmark.h>
-#include <pixman.h>
+
+#include <algorithm>
 #include <cmath>
+#include <pixman.h>
 
 namespace {
 

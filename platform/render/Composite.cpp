@@ -2,9 +2,9 @@
 
 #include "platform/render/ProjectiveBlend.h"
 
-#include <pixman.h>
 #include <algorithm>
 #include <cmath>
+#include <pixman.h>
 #include <vector>
 
 namespace render {
@@ -51,12 +51,9 @@ public:
         if (empty_) hi = -INFINITY;
         for (const auto& e : edges_) {
             double rest = e.ay * y + e.c + margin_;  // ax * x + rest >= 0
-            if (e.ax > 0)
-                lo = std::max(lo, -rest / e.ax);
-            else if (e.ax < 0)
-                hi = std::min(hi, -rest / e.ax);
-            else if (rest < 0)
-                hi = -INFINITY;
+            if (e.ax > 0) lo = std::max(lo, -rest / e.ax);
+            else if (e.ax < 0) hi = std::min(hi, -rest / e.ax);
+            else if (rest < 0) hi = -INFINITY;
         }
     }
 
