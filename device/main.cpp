@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: springboard-sim --root DIR --headless --script FILE|- [--dock-library PATH | --no-dock]
        springboard-sim --root DIR [--scale N] [--dock-library PATH | --no-dock]
+       springboard-sim --help | --version
 
 Runs the simulated home screen on the device root DIR (made and set up with
 the stock applications on first boot).
@@ -117,6 +118,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage << std::endl;
+            return device::kScenarioOk;
+        } else if (arg == "--version") {
+            std::cout << "springboard-sim " ORRERY_VERSION << std::endl;
             return device::kScenarioOk;
         } else if (arg == "--headless") {
             args.headless = true;

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: orrery-device --root DIR --script FILE|- [--dock-library PATH | --no-dock] [--bundle DIR]
                      [--springboard-sim PATH] [--settings-sim PATH]
+       orrery-device --help | --version
 
 Runs the two applications of one simulated device on the device root DIR:
 the home screen (springboard-sim) and the Settings application
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage << std::endl;
+            return device::kScenarioOk;
+        } else if (arg == "--version") {
+            std::cout << "orrery-device " ORRERY_VERSION << std::endl;
             return device::kScenarioOk;
         } else if (arg == "--no-dock") {
             options.homeOptions.push_back("--no-dock");

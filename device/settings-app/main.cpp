@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kUsageHead = R"(usage: settings-sim --root DIR --headless --script FILE|- [--bundle DIR]
        settings-sim --root DIR [--scale N] [--bundle DIR]
+       settings-sim --help | --version
 
 Runs the simulated Settings application on the device root DIR (set up with
 the stock applications on first boot). At boot the settings bundle the build
@@ -90,6 +91,9 @@ int main(int argc, char** argv) {
         };
         if (arg == "--help" || arg == "-h") {
             std::cout << usage() << std::endl;
+            return device::kScenarioOk;
+        } else if (arg == "--version") {
+            std::cout << "settings-sim " ORRERY_VERSION << std::endl;
             return device::kScenarioOk;
         } else if (arg == "--headless") {
             headless = true;
