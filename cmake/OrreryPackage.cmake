@@ -32,12 +32,17 @@ foreach(program IN LISTS ORRERY_PROGRAMS)
   endif()
 endforeach()
 
+# Sanitized and fuzzing builds make no package, and run none of their
+# programs to make its parts.
+if(ORRERY_SANITIZE OR ORRERY_FUZZ)
+  return()
+endif()
+
 # Manual pages: each program's --help (its usage lines as help2man reads
-# them), with the description and examples of
-# packaging/man/PROGRAM.h2m, and the scenario language's page written by hand.
-# Sanitized and fuzzing builds make no package and run no program to build.
+# them), with the description and examples of packaging/man/PROGRAM.h2m, and
+# the scenario language's page written by hand.
 find_program(ORRERY_HELP2MAN help2man)
-if(ORRERY_HELP2MAN AND NOT (ORRERY_SANITIZE OR ORRERY_FUZZ))
+if(ORRERY_HELP2MAN)
   set(man_dir ${PROJECT_BINARY_DIR}/man)
   set(man_pages)
   foreach(program IN LISTS programs)
@@ -62,8 +67,8 @@ if(ORRERY_HELP2MAN AND NOT (ORRERY_SANITIZE OR ORRERY_FUZZ))
   add_custom_target(orrery_manual_pages ALL DEPENDS ${man_pages} ${scenario_page}.gz)
   install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${scenario_page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
-elseif(NOT (ORRERY_SANITIZE OR ORRERY_FUZZ))
-  message(STATUS "help2man not found: no manual pages (scripts/setup.sh installs it)")
+else()
+  message(STATUS "help2man not found: no manual pages (scripts/setup.sh test installs it)")
 endif()
 
 # bash completion, looked up by the command's name: one script for the

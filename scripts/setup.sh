@@ -1,15 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the simulator need.
-# Idempotent: installs only what is missing; uses sudo when not root.
+# Installs the Debian packages that are missing: `setup.sh run` what building
+# and running the simulated device needs (scripts/run.sh), `setup.sh test`
+# (the default) that and what the tests, the sanitized and fuzzing builds,
+# the benchmarks and the package need (scripts/test.sh). Idempotent; uses
+# sudo when not root. One package a line.
 set -euo pipefail
+set_name="${1:-test}"
 
-packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
-  libplist-dev libplist++-dev libplist-utils libpixman-1-dev libcairo2-dev libpango1.0-dev
-  fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 libsdl2-dev xvfb xauth x11-apps imagemagick xdotool
-  libsystemd-dev dbus-daemon libgtest-dev libgmock-dev libbenchmark-dev locales python3
-  nlohmann-json3-dev libturbojpeg0-dev fonts-noto-color-emoji
+run_packages=(
+  g++
+  cmake
+  ninja-build
+  pkg-config
+  libplist-dev
+  libplist++-dev
+  libpixman-1-dev
+  libcairo2-dev
+  libpango1.0-dev
+  fonts-dejavu-core
+  fonts-dejavu-extra
+  fonts-urw-base35
+  fonts-noto-color-emoji
+  libsdl2-dev
+  libsystemd-dev
+  dbus-daemon
+  nlohmann-json3-dev
+  libturbojpeg0-dev
 )
+test_packages=(
+  clang
+  libclang-rt-14-dev
+  libgtest-dev
+  libgmock-dev
+  libbenchmark-dev
+  libplist-utils
+  locales
+  xvfb
+  xauth
+  x11-apps
+  imagemagick
+  xdotool
+  python3
+  dpkg-dev
+  lintian
+  help2man
+  bash-completion
+)
+
+case "$set_name" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,22 +9,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 jobs=${ORRERY_JOBS:-$(nproc)}
 clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
-common=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 phase() { echo "== $* ($(date -u +%T))"; }
 # Sanitized builds run tools of their own while they build (the bundle's artwork).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 
 phase "gcc build, every test"
-cmake -S . -B build "${common[@]}" >/dev/null
+bash scripts/configure.sh build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 phase "clang build with ASan and UBSan, unit and scenario tests"
-cmake -S . -B build-sanitize "${common[@]}" "${clang[@]}" -DORRERY_SANITIZE=ON -DORRERY_BENCH=OFF >/dev/null
+bash scripts/configure.sh build-sanitize "${clang[@]}" -DORRERY_SANITIZE=ON -DORRERY_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 # Reports go to files, so that one from a process a test starts (and whose
 # failure it may expect) is not lost; any report fails the run.
@@ -43,7 +42,7 @@ fi
 [ "$status" -eq 0 ] || exit "$status"
 
 phase "fuzz targets"
-cmake -S . -B build-fuzz "${common[@]}" "${clang[@]}" -DORRERY_FUZZ=ON -DORRERY_BENCH=OFF >/dev/null
+bash scripts/configure.sh build-fuzz "${clang[@]}" -DORRERY_FUZZ=ON -DORRERY_BENCH=OFF
 fuzzers=$(ninja -C build-fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): phony$/\1/p')
 [ -n "$fuzzers" ] || { echo "no fuzz targets found" >&2; exit 1; }
 cmake --build build-fuzz -j "$jobs" --target $fuzzers
