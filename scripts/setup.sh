@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: `setup.sh run` what building
-# and running the simulated device needs (scripts/run.sh), `setup.sh test`
-# (the default) that and what the tests, the sanitized and fuzzing builds,
-# the benchmarks and the package need (scripts/test.sh). Idempotent; uses
+# and running the simulated device needs (scripts/run.sh), `setup.sh package`
+# that and what making the Debian package needs (scripts/package.sh),
+# `setup.sh test` (the default) all that and what the tests, the sanitized and
+# fuzzing builds and the benchmarks need (scripts/test.sh). Idempotent; uses
 # sudo when not root. One package a line.
 set -euo pipefail
 set_name="${1:-test}"
@@ -27,6 +28,10 @@ run_packages=(
   nlohmann-json3-dev
   libturbojpeg0-dev
 )
+package_packages=(
+  dpkg-dev
+  help2man
+)
 test_packages=(
   clang
   libclang-rt-14-dev
@@ -41,17 +46,16 @@ test_packages=(
   imagemagick
   xdotool
   python3
-  dpkg-dev
   lintian
-  help2man
   bash-completion
 )
 
 case "$set_name" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "usage: setup.sh [run|test]" >&2
+    echo "usage: setup.sh [run|package|test]" >&2
     exit 2
     ;;
 esac
