@@ -91,7 +91,26 @@ head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packag
   fail "the copyright file is not in the machine-readable format"
 grep -q 'Permission is hereby granted' "$doc/copyright" || fail "the copyright file lacks the licence text"
 zcat "$doc/changelog.gz" | head -n 1 | grep -q "^orrery ($version)" || fail "the changelog does not start with $version"
-grep -qx 'libplist' "$doc/ACKNOWLEDGEMENTS" || fail "the acknowledgements lack libplist"
+# Every library the package depends on is acknowledged (pattern of the
+# package's name ; the title of its acknowledgement).
+for dependency in $(dpkg-deb -f "$deb" Depends | sed 's/([^)]*)//g; s/[|,]/ /g'); do
+  acknowledged=""
+  while IFS=';' read -r pattern words; do
+    if [[ $dependency =~ ^($pattern)$ ]]; then acknowledged="$words"; fi
+  done <<'LIBRARIES'
+libc6;GNU C Library
+libstdc\+\+6|libgcc-s1;GNU C++ Library and GCC runtime
+libplist[0-9.-]*;libplist
+libcairo2;cairo
+libpixman-1-0;pixman
+libsystemd0;libsystemd (sd-bus)
+libpango-1\.0-0|libpangocairo-1\.0-0|libglib2\.0-0;Pango and GLib
+libsdl2-2\.0-0;SDL
+libturbojpeg0;libjpeg-turbo
+LIBRARIES
+  [ -n "$acknowledged" ] || fail "the package depends on $dependency, which the acknowledgements do not name"
+  grep -qxF "$acknowledged" "$doc/ACKNOWLEDGEMENTS" || fail "the acknowledgements lack $acknowledged (for $dependency)"
+done
 
 # The icon at each size it says it has, and as SVG; every desktop entry's
 # program and icon in the package.
