@@ -5,14 +5,14 @@
 # no other package and no ldconfig run looks into. Each installed program
 # finds its libraries there through its RUNPATH, relative to where it is.
 
+include(GNUInstallDirs)
 # The multiarch directory whatever the prefix, so that one build tree makes
 # both a local install and the package (which installs under /usr).
-if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
-  set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH "Object code libraries (LIBDIR)")
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ORRERY_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/orrery)
+else()
+  set(ORRERY_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/orrery)
 endif()
-include(GNUInstallDirs)
-
-set(ORRERY_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/orrery)
 # From bin/ to that folder; programs that look for what was installed with
 # them use it too (the home screen finds the dock library there).
 file(RELATIVE_PATH ORRERY_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${ORRERY_INSTALL_LIBDIR})
