@@ -24,6 +24,7 @@ if(TARGET Orrery)
   set_target_properties(Orrery PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
+# The programs built in this tree; each prints the project's version (--version).
 set(programs)
 foreach(program IN LISTS ORRERY_PROGRAMS)
   if(TARGET ${program})
