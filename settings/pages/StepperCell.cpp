@@ -22,11 +22,6 @@ ui::Color colorOf(const host::PSSpecifier& row) {
     return {c.red(), c.green(), c.blue(), c.alpha()};
 }
 
-std::optional<double> realOf(const runtime::Value& value) {
-    const auto stored = host::plistValue(value);
-    return stored ? contract::toReal(&*stored) : std::nullopt;
-}
-
 std::string shownText(double value) { return std::to_string(static_cast<std::int64_t>(std::trunc(value))); }
 
 }  // namespace
@@ -89,8 +84,8 @@ void PSStepperCell::loadValue() {
     host::PSSpecifier& row = *specifier();
     const runtime::Value fallback = row.propertyForKey("default");
     if (row.hasGetter()) {
-        const auto shown = realOf(row.performGetter());
-        stepper_->setValue(shown ? *shown : realOf(fallback).value_or(stepper_->minimumValue()));
+        const auto shown = host::realOf(row.performGetter());
+        stepper_->setValue(shown ? *shown : host::realOf(fallback).value_or(stepper_->minimumValue()));
         return;
     }
     const auto domain = host::textProperty(row, "defaults");
@@ -100,7 +95,7 @@ void PSStepperCell::loadValue() {
     auto preferences = host::readPreferences(*domain);
     // A file that exists but cannot be read is left alone rather than replaced.
     if (exists && !preferences) {
-        stepper_->setValue(realOf(fallback).value_or(stepper_->minimumValue()));
+        stepper_->setValue(host::realOf(fallback).value_or(stepper_->minimumValue()));
         return;
     }
     if (preferences) {
@@ -128,13 +123,13 @@ std::optional<double> PSStepperCell::heldValue() const {
     const host::PSSpecifier& row = *specifier();
     std::optional<double> held;
     if (row.hasGetter()) {
-        held = realOf(specifier()->performGetter());
+        held = host::realOf(specifier()->performGetter());
     } else if (auto domain = host::textProperty(row, "defaults"), key = host::textProperty(row, "key"); domain && key) {
         const auto preferences = host::readPreferences(*domain);
         const auto it = preferences ? preferences->find(*key) : foundation::PlistDict::const_iterator{};
         if (preferences && it != preferences->end()) held = contract::toReal(&it->second);
     }
-    return held ? held : realOf(row.propertyForKey("default"));
+    return held ? held : host::realOf(row.propertyForKey("default"));
 }
 
 std::string PSStepperCell::displayedValue() const {

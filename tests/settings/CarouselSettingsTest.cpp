@@ -306,3 +306,53 @@ TEST_F(CarouselSettingsTest, BuiltInDefaultsGoByPositionAndTheEditOrientation) {
     EXPECT_EQ(setDifferentiatedCellsDefaultValue(4).asDouble(), widened(0.9f));
     EXPECT_EQ(stored()->size(), 1u) << "it stores nothing";
 }
+
+// --- Stored values the switches, sliders and steppers must read as the dock does ---
+
+// Texts under boolean keys are read by the contract's rule: the switch and the
+// page's own decisions (the highlight row) agree with the dock.
+TEST_F(CarouselSettingsTest, SwitchesReadTextBooleansAsTheDockDoes) {
+    struct Case {
+        const char* text;
+        bool on;
+    };
+    for (const Case c : {Case{"yes", true}, Case{"1", true}, Case{"true", true}, Case{"T", true}, Case{"YES", true},
+                         Case{"no", false}, Case{"0", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.text);
+        store({{"removeLabels", PlistValue(c.text)}, {"isGlowBGOn", PlistValue(c.text)},
+               {"countDependant", PlistValue(c.text)}});
+        openCarouselPage();
+        EXPECT_EQ(switchIsOn("removeLabels"), c.on);
+        EXPECT_EQ(switchIsOn("isGlowBGOn"), c.on);
+        EXPECT_EQ(switchIsOn("isGlowBGOn"), rowsWithKey("GlowColor") == 1) << "the switch agrees with its row";
+        EXPECT_EQ(switchIsOn("countDependant"), rowsWithKey("dockRadius") == 0);
+    }
+}
+
+// A list or a dictionary under a scalar key is no value: the row shows what
+// a missing key shows, and nothing is written by showing it.
+TEST_F(CarouselSettingsTest, WrongTypedValuesShowTheMissingKeyValue) {
+    for (const PlistValue& wrong : {PlistValue(PlistArray{PlistValue(0.2)}), PlistValue(PlistDict{{"a", PlistValue(1)}})}) {
+        store({{"tilt-portrait", wrong}, {"bouncing", wrong}, {"maxVisIcons-portrait", wrong},
+               {"scrollAnimation", wrong}, {"decelerationRate", wrong}});
+        openCarouselPage();
+        EXPECT_FLOAT_EQ(dynamic_cast<ui::Slider&>(*cellOf(rowWithKey("tilt")).control()).value(), 0.9f);
+        EXPECT_FLOAT_EQ(dynamic_cast<ui::Slider&>(*cellOf(rowWithKey("decelerationRate")).control()).value(), 0.85f);
+        EXPECT_TRUE(switchIsOn("bouncing"));
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), "8");
+        EXPECT_EQ(cellOf(rowWithKey("scrollAnimation")).detailTextLabel().text(), "None");
+        EXPECT_EQ(*storedValue("tilt-portrait"), wrong);
+    }
+}
+
+// The orientation changed by another writer: every refresh of the button row
+// renames it, so it names the orientation not being edited.
+TEST_F(CarouselSettingsTest, TheCopyButtonFollowsAnOrientationChangedElsewhere) {
+    openCarouselPage();
+    EXPECT_EQ(cellOf(rowWithKey("copyBtn")).textLabel().text(), "Copy Landscape Values");
+    contract::updateSettings({{"currentEditOrientation", PlistValue(1)}});
+    topPage().table()->reloadData();
+    window_->layoutIfNeeded();
+    EXPECT_EQ(cellOf(rowWithKey("copyBtn")).textLabel().text(), "Copy Portrait Values");
+    EXPECT_EQ(rowWithKey("copyBtn")->name(), "Copy Portrait Values");
+}
