@@ -54,11 +54,13 @@ void CarouselSettingsController::setPrefValue(const runtime::Value& value, host:
     const std::string key = host::textProperty(row, "key").value_or("");
     const auto stored = host::plistValue(value);
     if (key.empty() || !stored) return;
-    auto read = contract::readSettings();
-    const std::string storedKey = storageKey(key, contract::editOrientation(read));
-    foundation::PlistDict settings = std::move(read).value_or(foundation::PlistDict{});
-    settings.insert_or_assign(storedKey, *stored);
-    contract::replaceSettings(settings);
+    // The storage key follows the orientation stored when the lock is held.
+    foundation::PlistDict settings;
+    contract::modifySettings([&](foundation::PlistDict& storedSettings) {
+        storedSettings.insert_or_assign(storageKey(key, contract::editOrientation(storedSettings)), *stored);
+        settings = storedSettings;
+        return true;
+    });
     host::PSSpecifier::Ptr shown = rowPointer(row);
     row.setProperty(value, "default");
     if (shown) reloadSpecifier(shown);

@@ -109,9 +109,8 @@ void PSStepperCell::loadValue() {
     const auto defaultValue = host::plistValue(fallback);
     const foundation::PlistValue seeded =
         defaultValue ? *defaultValue : foundation::PlistValue(static_cast<std::int64_t>(stepper_->minimumValue()));
-    foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
-    updated.insert_or_assign(*key, seeded);
-    host::writePreferences(*domain, updated);
+    // Seeded only while still missing: a value stored meanwhile is kept.
+    host::modifyPreferences(*domain, [&](foundation::PlistDict& stored) { return stored.try_emplace(*key, seeded).second; });
     stepper_->setValue(contract::toReal(&seeded).value_or(stepper_->minimumValue()));
 }
 
@@ -143,13 +142,7 @@ void PSStepperCell::stepperPressed() {
     if (row.hasSetter()) {
         row.performSetter(stepper_->value());
     } else if (auto domain = host::textProperty(row, "defaults"), key = host::textProperty(row, "key"); domain && key) {
-        // The write goes ahead only over a file that reads, or none at all.
-        auto preferences = host::readPreferences(*domain);
-        if (preferences || !host::preferencesFileExists(*domain)) {
-            foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
-            updated.insert_or_assign(*key, stepper_->value());
-            host::writePreferences(*domain, updated);
-        }
+        host::updatePreferences(*domain, *key, foundation::PlistValue(stepper_->value()));
     }
     showValue();
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/Stepper.h"
 #include "settings/host/ValueBridge.h"
 #include "settings/pages/OrreryListController.h"
+#include "tests/contract/RacingWriter.h"
 
 using foundation::PlistArray;
 using foundation::PlistDict;
@@ -355,4 +356,31 @@ TEST_F(CarouselSettingsTest, TheCopyButtonFollowsAnOrientationChangedElsewhere) 
     window_->layoutIfNeeded();
     EXPECT_EQ(cellOf(rowWithKey("copyBtn")).textLabel().text(), "Copy Portrait Values");
     EXPECT_EQ(rowWithKey("copyBtn")->name(), "Copy Portrait Values");
+}
+
+// --- Writes beside other writers ----------------------------------------------
+
+// A slide stores its key under the writers' lock: what the home screen writes
+// meanwhile (uninstalls, here any key) is kept.
+TEST_F(CarouselSettingsTest, WritesLoseNothingAnotherProcessWritesMeanwhile) {
+    openCarouselPage();
+    const auto tilt = rowWithKey("tilt");
+    RacingWriter other(40);
+    for (int k = 0; k < 40; ++k) carouselPage().setPrefValue(0.5 + k / 100.0, *tilt);
+    EXPECT_EQ(other.lostKeys(), 0) << "keys lost of 40";
+    EXPECT_EQ(*storedValue("tilt-portrait"), PlistValue(0.89));
+}
+
+// A file no one can read is kept aside under the first start's backup name,
+// and the write makes a readable file; later writes add to it.
+TEST_F(CarouselSettingsTest, AWriteOverAnUnreadableFileKeepsItAsideAndWritesAReadableOne) {
+    openCarouselPage();
+    writeRaw(contract::settingsFilePath(), "<plist><dict><key>half");
+    const auto path = *foundation::hostPath(contract::settingsFilePath());
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    for (const char* key : {"tilt", "iconScale", "iconSpacing"}) carouselPage().setPrefValue(1.0, *rowWithKey(key));
+    ASSERT_TRUE(stored().has_value());
+    EXPECT_EQ(stored()->size(), 3u);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(keptUnreadableSettings(), std::vector<std::string>{"<plist><dict><key>half"});
 }

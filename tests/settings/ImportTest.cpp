@@ -77,7 +77,8 @@ TEST_F(ImportTest, MissingOrDictionaryLessExchangeFileIsNotFound) {
 
 TEST_F(ImportTest, FailedWritePostsNothing) {
     ASSERT_TRUE(settings::exchange::writeExchangeFile({{"kListValue", "7"}}));
-    std::filesystem::create_directories(*foundation::hostPath(contract::settingsFilePath()) / "in-the-way");
+    // A folder where the writers' lock belongs: no write can take it.
+    std::filesystem::create_directories(*foundation::hostPath(contract::settingsLockPath()) / "in-the-way");
     tapButton("Import");
     EXPECT_EQ(visibleAlert().title(), "Import Error");
     EXPECT_EQ(visibleAlert().message(), "Please notify the developer of this error: Unable to complete import changes!");
