@@ -36,7 +36,6 @@ const SettingsSnapshot& nothingRead() {
 }
 
 std::optional<foundation::PlistDict> parsedSettings(const foundation::OpenDeviceFile& file) {
-    if (std::uint64_t(file.stamp().size) > foundation::kMaxPlistBytes) return std::nullopt;
     const auto bytes = file.contents();
     if (!bytes) return std::nullopt;
     return foundation::parsePlistDict(*bytes);
