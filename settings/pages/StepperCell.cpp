@@ -5,6 +5,7 @@
 #include "settings/host/PreferencesFile.h"
 #include "settings/host/ValueBridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -83,9 +84,9 @@ void PSStepperCell::configure() {
 void PSStepperCell::loadValue() {
     host::PSSpecifier& row = *specifier();
     const runtime::Value fallback = row.propertyForKey("default");
+    const double shownWithout = steppable(host::realOf(fallback)).value_or(stepper_->minimumValue());
     if (row.hasGetter()) {
-        const auto shown = host::realOf(row.performGetter());
-        stepper_->setValue(shown ? *shown : host::realOf(fallback).value_or(stepper_->minimumValue()));
+        stepper_->setValue(steppable(host::realOf(row.performGetter())).value_or(shownWithout));
         return;
     }
     const auto domain = host::textProperty(row, "defaults");
@@ -95,12 +96,12 @@ void PSStepperCell::loadValue() {
     auto preferences = host::readPreferences(*domain);
     // A file that exists but cannot be read is left alone rather than replaced.
     if (exists && !preferences) {
-        stepper_->setValue(host::realOf(fallback).value_or(stepper_->minimumValue()));
+        stepper_->setValue(shownWithout);
         return;
     }
     if (preferences) {
         auto it = preferences->find(*key);
-        if (auto stored = it == preferences->end() ? std::nullopt : contract::toReal(&it->second)) {
+        if (auto stored = steppable(it == preferences->end() ? std::nullopt : contract::toReal(&it->second))) {
             stepper_->setValue(*stored);
             return;
         }
@@ -111,7 +112,7 @@ void PSStepperCell::loadValue() {
         defaultValue ? *defaultValue : foundation::PlistValue(static_cast<std::int64_t>(stepper_->minimumValue()));
     // Seeded only while still missing: a value stored meanwhile is kept.
     host::modifyPreferences(*domain, [&](foundation::PlistDict& stored) { return stored.try_emplace(*key, seeded).second; });
-    stepper_->setValue(contract::toReal(&seeded).value_or(stepper_->minimumValue()));
+    stepper_->setValue(steppable(contract::toReal(&seeded)).value_or(stepper_->minimumValue()));
 }
 
 void PSStepperCell::showValue() { label_->setText(shownText(stepper_->value())); }
@@ -128,7 +129,15 @@ std::optional<double> PSStepperCell::heldValue() const {
         const auto it = preferences ? preferences->find(*key) : foundation::PlistDict::const_iterator{};
         if (preferences && it != preferences->end()) held = contract::toReal(&it->second);
     }
-    return held ? held : host::realOf(row.propertyForKey("default"));
+    held = steppable(held);
+    return held ? held : steppable(host::realOf(row.propertyForKey("default")));
+}
+
+// A stored number as the stepper holds it: NaN counts as missing, anything
+// else is clamped to the stepper's range before it is ever made an integer.
+std::optional<double> PSStepperCell::steppable(std::optional<double> value) const {
+    if (!value || std::isnan(*value)) return std::nullopt;
+    return std::clamp(*value, stepper_->minimumValue(), stepper_->maximumValue());
 }
 
 std::string PSStepperCell::displayedValue() const {

@@ -384,3 +384,37 @@ TEST_F(CarouselSettingsTest, AWriteOverAnUnreadableFileKeepsItAsideAndWritesARea
     EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644));
     EXPECT_EQ(keptUnreadableSettings(), std::vector<std::string>{"<plist><dict><key>half"});
 }
+
+// A count the stepper cannot hold is clamped to its range before it becomes
+// an integer, and NaN is the missing-key value: the row shows a count it can
+// step from, and the first step stores a sound one.
+TEST_F(CarouselSettingsTest, TheStepperClampsStoredCountsAndTakesNaNAsMissing) {
+    struct Case {
+        PlistValue stored;
+        const char* shown;
+        const char* afterPlus;
+    };
+    const Case cases[] = {
+        {PlistValue(std::numeric_limits<double>::quiet_NaN()), "8", "9"},
+        {PlistValue(1e308), "20", "20"},
+        {PlistValue(-1e308), "2", "3"},
+        {PlistValue(std::int64_t(9200000000000000000)), "20", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        store({{"maxVisIcons-portrait", c.stored}});
+        openCarouselPage();
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), c.shown);
+        auto& stepper = dynamic_cast<ui::Stepper&>(*cellOf(rowWithKey("maxVisIcons")).control());
+        const ui::Rect b = stepper.bounds();
+        tapAt(inWindow(stepper, {b.maxX() - 5, b.midY()}));
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), c.afterPlus);
+    }
+    EXPECT_EQ(*storedValue("maxVisIcons-portrait"), PlistValue(std::int64_t(9200000000000000000)))
+        << "a step at the top of the range writes nothing";
+    store({{"maxVisIcons-portrait", PlistValue(std::numeric_limits<double>::quiet_NaN())}});
+    openCarouselPage();
+    auto& stepper = dynamic_cast<ui::Stepper&>(*cellOf(rowWithKey("maxVisIcons")).control());
+    tapAt(inWindow(stepper, {stepper.bounds().maxX() - 5, stepper.bounds().midY()}));
+    EXPECT_EQ(*storedValue("maxVisIcons-portrait"), PlistValue(9.0)) << "a stored NaN can be stepped away";
+}
