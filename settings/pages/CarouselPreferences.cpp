@@ -54,17 +54,19 @@ void CarouselSettingsController::setPrefValue(const runtime::Value& value, host:
     const std::string key = host::textProperty(row, "key").value_or("");
     const auto stored = host::plistValue(value);
     if (key.empty() || !stored) return;
-    // The storage key follows the orientation stored when the lock is held.
-    foundation::PlistDict settings;
-    contract::modifySettings([&](foundation::PlistDict& storedSettings) {
-        storedSettings.insert_or_assign(storageKey(key, contract::editOrientation(storedSettings)), *stored);
-        settings = storedSettings;
+    // The storage key follows the orientation stored when the lock is held;
+    // the orientation refresh needs the settings as written.
+    const bool orientationChange = key == "currentEditOrientation";
+    foundation::PlistDict written;
+    contract::modifySettings([&](foundation::PlistDict& settings) {
+        settings.insert_or_assign(storageKey(key, contract::editOrientation(settings)), *stored);
+        if (orientationChange) written = settings;
         return true;
     });
     host::PSSpecifier::Ptr shown = rowPointer(row);
     row.setProperty(value, "default");
     if (shown) reloadSpecifier(shown);
-    if (key == "currentEditOrientation") refreshOrientation(settings, host::integerOf(value).value_or(0));
+    if (orientationChange) refreshOrientation(written, host::integerOf(value).value_or(0));
     if (shown) afterWrite(key, value, shown);
     if (auto group = announcedGroup(key)) contract::postChangeNotifications(std::span(&*group, 1));
 }
