@@ -3,6 +3,8 @@
 #include "contract/DockValues.h"
 #include "contract/SettingsKeys.h"
 
+#include <algorithm>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <variant>
@@ -21,8 +23,11 @@ T valueAs(const Settings& settings, std::string_view key) {
 }
 
 float real32(const Settings& s, std::string_view key) { return static_cast<float>(valueAs<double>(s, key)); }
+// Saturating: a huge stored count stays huge rather than wrapping to -1.
 std::int32_t integer32(const Settings& s, std::string_view key) {
-    return static_cast<std::int32_t>(valueAs<std::int64_t>(s, key));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(valueAs<std::int64_t>(s, key),
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 bool flag(const Settings& s, std::string_view key) { return valueAs<bool>(s, key); }
 

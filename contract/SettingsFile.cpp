@@ -36,7 +36,6 @@ const SettingsSnapshot& nothingRead() {
 }
 
 std::optional<foundation::PlistDict> parsedSettings(const foundation::OpenDeviceFile& file) {
-    if (std::uint64_t(file.stamp().size) > foundation::kMaxPlistBytes) return std::nullopt;
     const auto bytes = file.contents();
     if (!bytes) return std::nullopt;
     return foundation::parsePlistDict(*bytes);
@@ -111,6 +110,16 @@ SettingsSnapshot readSettingsSnapshot() {
 
 std::optional<foundation::PlistDict> readSettings() { return *readSettingsSnapshot(); }
 
+bool modifySettings(const std::function<bool(foundation::PlistDict&)>& change, std::string* error) {
+    const foundation::DeviceFileLock lock(settingsLockPath());
+    if (!lock.held()) return lockFailed(error);
+    const auto stored = readSettings();
+    foundation::PlistDict settings = stored.value_or(foundation::PlistDict{});
+    if (!change(settings)) return fail(error, "the change was not made: nothing written");
+    if (!stored && foundation::deviceFileExists(settingsFilePath()) && !keepUnreadableFile(error)) return false;
+    return writeSettings(settings, error);
+}
+
 bool updateSettings(const foundation::PlistDict& changes, std::string* error) {
     return modifySettings(
         [&](foundation::PlistDict& settings) {
@@ -120,18 +129,25 @@ bool updateSettings(const foundation::PlistDict& changes, std::string* error) {
         error);
 }
 
-bool modifySettings(const std::function<bool(foundation::PlistDict&)>& change, std::string* error) {
-    const foundation::DeviceFileLock lock(settingsLockPath());
-    if (!lock.held()) return lockFailed(error);
-    foundation::PlistDict settings = readSettings().value_or(foundation::PlistDict{});
-    if (!change(settings)) return fail(error, "the change was not made: nothing written");
-    return writeSettings(settings, error);
+Removal removeSetting(const std::string& key, std::string* error) {
+    std::optional<bool> present;  // unset when the stored dictionary was never reached
+    const bool written = modifySettings(
+        [&](foundation::PlistDict& settings) {
+            present = settings.erase(key) > 0;
+            return *present;
+        },
+        error);
+    if (written) return Removal::removed;
+    return present == false ? Removal::absent : Removal::failed;
 }
 
 bool replaceSettings(const foundation::PlistDict& settings, std::string* error) {
-    const foundation::DeviceFileLock lock(settingsLockPath());
-    if (!lock.held()) return lockFailed(error);
-    return writeSettings(settings, error);
+    return modifySettings(
+        [&](foundation::PlistDict& stored) {
+            stored = settings;
+            return true;
+        },
+        error);
 }
 
 bool seedSettings(const foundation::PlistDict& seeded, std::string* error) {

@@ -37,18 +37,30 @@ SettingsSnapshot readSettingsSnapshot();
 // Every writer below returns whether it wrote; when it did not, `error` (when
 // given) says why in a sentence for the user, and the file is as it was. A
 // dictionary the readers would refuse (too large, too deep) is never written.
+//
+// There is one way to write the file: modifySettings, which reads the stored
+// dictionary under the writers' lock, applies a change to it and replaces the
+// file before letting go. A change computed from a read made before the lock
+// would undo whatever another process wrote in between, so every writer
+// states its change as an edit of what is stored; the others below are such
+// edits. A file that is there but cannot be read (no permission, corrupt, too
+// large) is kept aside under the backup name seedSettings uses before the
+// changed dictionary, started empty, is written with ordinary permissions.
 
-// Sets the given keys on the whole dictionary (an empty one when nothing can be
-// read) and writes it back as an XML property list.
-bool updateSettings(const foundation::PlistDict& changes, std::string* error = nullptr);
-
-// A change that depends on what is stored (removing one element of a list):
-// under the writers' lock, reads the whole dictionary (an empty one when
+// Under the writers' lock, reads the whole dictionary (an empty one when
 // nothing can be read), lets `change` edit it and writes it back, unless
 // `change` returns false, which leaves the file as it is.
 bool modifySettings(const std::function<bool(foundation::PlistDict&)>& change, std::string* error = nullptr);
 
-// Replaces the whole dictionary (the import): keys absent from `settings` are gone.
+// Sets the given keys on the stored dictionary.
+bool updateSettings(const foundation::PlistDict& changes, std::string* error = nullptr);
+
+// Removes one key from the stored dictionary; a key that is not there writes nothing.
+enum class Removal { removed, absent, failed };
+Removal removeSetting(const std::string& key, std::string* error = nullptr);
+
+// Replaces the whole dictionary (an import, a test's setup): keys absent from
+// `settings` are gone. Not for a change built on an earlier read.
 bool replaceSettings(const foundation::PlistDict& settings, std::string* error = nullptr);
 
 // First-run seeding: writes `seeded` when the file cannot be read, after

@@ -244,8 +244,11 @@ std::string orientedKey(std::string_view baseKey, Orientation orientation) {
 }
 
 Orientation editOrientation(const std::optional<foundation::PlistDict>& settings) {
-    if (!settings) return Orientation::Portrait;
-    const auto code = toInteger(valueForKey(*settings, "currentEditOrientation"));
+    return settings ? editOrientation(*settings) : Orientation::Portrait;
+}
+
+Orientation editOrientation(const foundation::PlistDict& settings) {
+    const auto code = toInteger(valueForKey(settings, "currentEditOrientation"));
     return code.value_or(0) != 0 ? Orientation::Landscape : Orientation::Portrait;
 }
 

@@ -34,6 +34,7 @@ std::string orientedKey(std::string_view baseKey, Orientation orientation);
 // converts to a non-zero integer; portrait when it is missing, unreadable or there
 // are no settings.
 Orientation editOrientation(const std::optional<foundation::PlistDict>& settings);
+Orientation editOrientation(const foundation::PlistDict& settings);
 
 // What a key holds. A code text is a decimal code (kListValue "3"); a colour
 // text is one of the colour texts; a real key also takes a whole number (the

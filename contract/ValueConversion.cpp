@@ -24,6 +24,12 @@ const foundation::PlistValue* valueForKey(const foundation::PlistDict& settings,
     return it == settings.end() ? nullptr : &it->second;
 }
 
+const foundation::PlistValue* scalarForKey(const foundation::PlistDict& settings, std::string_view key) {
+    const foundation::PlistValue* value = valueForKey(settings, key);
+    const bool scalar = value && (value->string() || value->integer() || value->real() || value->boolean());
+    return scalar ? value : nullptr;
+}
+
 std::optional<std::int64_t> toInteger(const foundation::PlistValue* value) {
     if (!value) return std::nullopt;
     if (const auto* i = value->integer()) return *i;

@@ -14,6 +14,9 @@ namespace contract {
 
 // The value stored under a key, or null when the key is absent.
 const foundation::PlistValue* valueForKey(const foundation::PlistDict& settings, std::string_view key);
+// The same when the value is a scalar (a text, a number or a boolean); a list,
+// a dictionary, data or a date under a scalar key counts as missing.
+const foundation::PlistValue* scalarForKey(const foundation::PlistDict& settings, std::string_view key);
 
 // Numbers truncate toward zero (saturating at the 64-bit range, NaN gives 0);
 // texts give their longest leading integer.

@@ -30,9 +30,7 @@ Outcome writeSetting(const std::string& key, const foundation::PlistValue& value
 }
 
 Outcome deleteSetting(const std::string& key) {
-    auto settings = contract::readSettings();
-    if (!settings || !settings->erase(key)) return Outcome::done();
-    if (!contract::replaceSettings(*settings)) return Outcome::failure("cannot write the settings file");
+    if (contract::removeSetting(key) == contract::Removal::failed) return Outcome::failure("cannot write the settings file");
     return Outcome::done();
 }
 

@@ -12,6 +12,8 @@ namespace {
 constexpr double kBoxWidth = 270;
 constexpr double kMargin = 16;
 constexpr double kButtonHeight = 44;
+constexpr double kCornerRadius = 13;
+constexpr double kHairline = 0.5;
 constexpr double kTitleSize = 17;
 constexpr double kMessageSize = 13;
 const ui::Color kButtonText{0.0, 0.48, 1.0, 1.0};
@@ -73,6 +75,9 @@ AlertOverlay::AlertOverlay(ui::AlertView::Ptr alert, ui::Size screen)
     root_->setBackgroundColor(ui::Color{0, 0, 0, 0.4});
     auto box = ui::View::make();
     box->setBackgroundColor(ui::Color{0.97, 0.97, 0.97, 1.0});
+    // A phone's alert is a rounded card with hairlines between its buttons.
+    box->layer().setCornerRadius(kCornerRadius);
+    box->setClipsToBounds(true);
 
     double y = kMargin + 4;
     if (!alert_->title().empty()) {
@@ -89,7 +94,7 @@ AlertOverlay::AlertOverlay(ui::AlertView::Ptr alert, ui::Size screen)
 
     std::vector<ui::Rect> rowsInBox;
     for (std::int64_t i = 0; i < alert_->numberOfButtons(); ++i) {
-        auto separator = ui::View::make({0, y, kBoxWidth, 1});
+        auto separator = ui::View::make({0, y, kBoxWidth, kHairline});
         separator->setBackgroundColor(kSeparator);
         box->addSubview(separator);
         ui::Rect row{0, y + 1, kBoxWidth, kButtonHeight - 1};

@@ -1,5 +1,6 @@
 #include "platform/foundation/DeviceFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <random>
@@ -315,21 +316,31 @@ bool OpenDeviceFile::unchangedAtItsPath() const {
            stampOf(info) == stamp_;
 }
 
-std::optional<std::string> OpenDeviceFile::contents() const {
+std::optional<std::string> OpenDeviceFile::contents(DeviceReadProblem* problem) const {
+    auto refuse = [&](DeviceReadProblem why) -> std::optional<std::string> {
+        if (problem) *problem = why;
+        return std::nullopt;
+    };
+    if (std::uint64_t(stamp_.size) > kMaxDeviceFileBytes) return refuse(DeviceReadProblem::tooLarge);
     // Room for one byte more than the stamp's size: a read that comes back
     // short has reached the end, so a file that did not grow takes one call.
     std::string contents(std::size_t(stamp_.size) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
-        if (have == contents.size()) contents.resize(contents.size() * 2);
+        if (have == contents.size()) {
+            if (have > kMaxDeviceFileBytes) return refuse(DeviceReadProblem::tooLarge);
+            contents.resize(std::min(contents.size() * 2, kMaxDeviceFileBytes + 1));
+        }
         const std::size_t room = contents.size() - have;
         ssize_t got = pread(fd_.get(), contents.data() + have, room, off_t(have));
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return std::nullopt;
+        if (got < 0) return refuse(DeviceReadProblem::unreadable);
         have += std::size_t(got);
         if (std::size_t(got) < room) break;
     }
+    if (have > kMaxDeviceFileBytes) return refuse(DeviceReadProblem::tooLarge);
     contents.resize(have);
+    if (problem) *problem = DeviceReadProblem::none;
     return contents;
 }
 
@@ -355,10 +366,13 @@ bool createEmptyDeviceFile(std::string_view devicePath) {
     return bool(fd);
 }
 
-std::optional<std::string> readDeviceFile(std::string_view devicePath) {
+std::optional<std::string> readDeviceFile(std::string_view devicePath, DeviceReadProblem* problem) {
     auto file = OpenDeviceFile::open(devicePath);
-    if (!file) return std::nullopt;
-    return file->contents();
+    if (!file) {
+        if (problem) *problem = deviceFileExists(devicePath) ? DeviceReadProblem::cannotOpen : DeviceReadProblem::missing;
+        return std::nullopt;
+    }
+    return file->contents(problem);
 }
 
 bool replaceDeviceFile(std::string_view devicePath, std::string_view contents) {

@@ -7,6 +7,8 @@
 // the same confinement by refusing every link instead of resolving it.
 #pragma once
 
+#include "platform/foundation/PropertyList.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -16,6 +18,13 @@
 #include <sys/types.h>
 
 namespace foundation {
+
+// The most a file read through this layer may hold, the settings file's
+// limit: a larger file is refused before a byte of it is read.
+inline constexpr std::size_t kMaxDeviceFileBytes = kMaxPlistBytes;
+
+// Why a read gave nothing.
+enum class DeviceReadProblem { none, missing, cannotOpen, tooLarge, unreadable };
 
 // Set once by the hosting process (simulator --root, a temporary dir in tests).
 void setDeviceRoot(const std::filesystem::path& hostDirectory);
@@ -64,8 +73,10 @@ public:
     static std::optional<OpenDeviceFile> open(std::string_view devicePath);
 
     const DeviceFileStamp& stamp() const { return stamp_; }
-    // The whole content from the start, or nothing on a read error.
-    std::optional<std::string> contents() const;
+    // The whole content from the start, or nothing on a read error or when it
+    // holds more than kMaxDeviceFileBytes (checked before reading, and again
+    // while reading a file that grows).
+    std::optional<std::string> contents(DeviceReadProblem* problem = nullptr) const;
 
     // Whether the device path it was opened by, under the same root, still
     // names this very file, unchanged: one look-up of the host path and no
@@ -103,8 +114,9 @@ bool deviceFileExists(std::string_view devicePath);
 // Creates an empty file (and its missing parent folders); false on failure.
 // An existing file is left as it is.
 bool createEmptyDeviceFile(std::string_view devicePath);
-// The whole content, or nothing when missing, not a regular file or unreadable.
-std::optional<std::string> readDeviceFile(std::string_view devicePath);
+// The whole content, or nothing when missing, not a regular file, larger than
+// kMaxDeviceFileBytes or unreadable; `problem`, when given, says which.
+std::optional<std::string> readDeviceFile(std::string_view devicePath, DeviceReadProblem* problem = nullptr);
 // Atomic replace: writes a temporary file in the same folder, flushes it and
 // renames it over the target. Readers see the old or the new file, never a
 // partial one; on failure the old file stays as it was and errno says why.

@@ -5,17 +5,21 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
-constexpr double kStatusBar = 20, kBar = 44, kFieldHeight = 44, kInset = 15, kButtonWidth = 70;
+constexpr double kStatusBar = 20, kBar = 44, kFieldHeight = 44, kInset = 15, kMinButtonWidth = 44, kButtonPadding = 8;
 constexpr double kCardMargin = 10, kCardTop = 90, kCardHeight = 220;
 const Color kBarColour{0.97, 0.97, 0.97, 1};
 const Color kSeparatorColour{200.0 / 255, 199.0 / 255, 204.0 / 255, 1};
 
+// As wide as its title needs, as bar buttons are.
 Button::Ptr barButton(const ComposeSheetButton& item, double x, double top) {
-    auto button = Button::make(ButtonType::system, {x, top, kButtonWidth, kBar});
+    auto button = Button::make(ButtonType::system, {x, top, 0, kBar});
     button->setTitle(item.title);
+    button->setFrame({x, top, std::max(kMinButtonWidth, button->sizeThatFits({1e6, kBar}).width + 2 * kButtonPadding), kBar});
     auto action = item.action;
     button->addTarget(ControlEvent::TouchUpInside, [action](Control&) { action(); });
     return button;
@@ -26,6 +30,19 @@ Label::Ptr textLabel(const std::string& text, Rect frame, double size) {
     label->setText(text);
     label->setFontSize(size);
     return label;
+}
+
+// The title centred on the bar as a navigation bar centres it, or, when the
+// buttons leave too little room for that, centred in the room between them.
+Label::Ptr barTitle(const std::string& text, double roomStart, double roomEnd, double barWidth, double top) {
+    auto title = textLabel(text, {roomStart, top, roomEnd - roomStart, kBar}, 17);
+    title->setFontName("HelveticaNeue-Medium");
+    title->setTextAlignment(TextAlignment::center);
+    const double inset = std::max(roomStart, barWidth - roomEnd);
+    if (title->sizeThatFits({1e6, kBar}).width <= barWidth - 2 * inset)
+        title->setFrame({inset, top, barWidth - 2 * inset, kBar});
+    title->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    return title;
 }
 
 void addSeparator(View& sheet, double y) {
@@ -47,18 +64,17 @@ View::Ptr makeComposeSheet(const ComposeSheetContent& content) {
     auto bar = View::make({0, 0, width, top + kBar});
     bar->setBackgroundColor(kBarColour);
     bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
-    auto title = textLabel(content.title, {kButtonWidth * 2, top, width - kButtonWidth * 4, kBar}, 17);
-    title->setFontName("HelveticaNeue-Medium");
-    title->setTextAlignment(TextAlignment::center);
-    bar->addSubview(title);
     double x = 4;
     for (const auto& item : content.leading) {
-        bar->addSubview(barButton(item, x, top));
-        x += kButtonWidth;
+        auto button = barButton(item, x, top);
+        bar->addSubview(button);
+        x = button->frame().maxX();
     }
-    auto trailing = barButton(content.trailing, width - kButtonWidth - 4, top);
+    auto trailing = barButton(content.trailing, 0, top);
+    trailing->setFrame(trailing->frame().offsetBy(width - trailing->frame().width() - 4, 0));
     trailing->setAutoresizingMask(Autoresizing::FlexibleLeftMargin);
     bar->addSubview(trailing);
+    bar->addSubview(barTitle(content.title, x, trailing->frame().minX(), width, top));
     sheet->addSubview(bar);
     addSeparator(*sheet, bar->frame().maxY());
 

@@ -29,9 +29,9 @@ constexpr std::array<Comparison, 14> kComparisons{{
     {{"iconSpacing-portrait", "iconSpacing-landscape"}, "- The icon spacing in both settings is different."},
     {{"maxVisIcons-portrait", "maxVisIcons-landscape"},
      "- The maximum visible icons count in both settings is different."},
-    // The carousel radius sets how tall the dock's carousel stands; the line
-    // keeps the words users of earlier versions know.
-    {{"dockRadius-portrait", "dockRadius-landscape"}, "- The dock height in both settings is different."},
+    // No writer stores these keys, so the line appears only for files that
+    // carry them; the radius and tilt keys stay out of the comparison.
+    {{"dockHeight-portrait", "dockHeight-landscape"}, "- The dock height in both settings is different."},
 }};
 
 std::optional<double> numericValue(const foundation::PlistValue& v) {

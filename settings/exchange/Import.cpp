@@ -45,9 +45,11 @@ std::int64_t dropMissingApplications(foundation::PlistDict& settings, const std:
 }
 
 void Import() {
-    auto settings = readExchangeFile();
+    std::string reason;
+    auto settings = readExchangeFile(&reason);
     if (!settings) {
-        host::showAlert("Import Error", "Settings file not found at " + std::string(kExchangeFilePath), "OK");
+        const std::string notFound = "Settings file not found at " + std::string(kExchangeFilePath);
+        host::showAlert("Import Error", reason.empty() ? notFound : notFound + "\n\n" + reason, "OK");
         return;
     }
     const std::int64_t dropped = dropMissingApplications(*settings, host::installedApplicationIdentifiers());

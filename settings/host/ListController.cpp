@@ -187,12 +187,7 @@ void PSListController::setPrefValue(const runtime::Value& value, PSSpecifier& ro
     const auto key = textProperty(row, "key");
     const auto stored = plistValue(value);
     if (!defaults || !key || !stored) return;
-    // A file that exists but does not read is left as it is.
-    auto preferences = readPreferences(*defaults);
-    if (!preferences && preferencesFileExists(*defaults)) return;
-    foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
-    updated.insert_or_assign(*key, *stored);
-    writePreferences(*defaults, updated);
+    updatePreferences(*defaults, *key, *stored);
 }
 
 // The page owns its rows, so the rows reach it without keeping it alive.

@@ -1,6 +1,7 @@
 #include "settings/host/ListItemsController.h"
 
 #include "settings/host/CellClasses.h"
+#include "settings/host/ValueBridge.h"
 
 namespace settings::host {
 
@@ -13,10 +14,10 @@ public:
     const char* className() const override { return "PSListItemCell"; }
     void refreshCellContents() override {
         PSTableCell::refreshCellContents();
-        setAccessoryType(currentValue().asBool() ? ui::TableViewCellAccessoryType::checkmark
+        setAccessoryType(booleanOf(currentValue()).value_or(false) ? ui::TableViewCellAccessoryType::checkmark
                                                  : ui::TableViewCellAccessoryType::none);
     }
-    std::string displayedValue() const override { return currentValue().asBool() ? "checked" : ""; }
+    std::string displayedValue() const override { return booleanOf(currentValue()).value_or(false) ? "checked" : ""; }
 };
 
 }  // namespace

@@ -24,10 +24,21 @@ std::optional<foundation::PlistDict> readPreferences(const std::string& defaults
     return bytes ? foundation::parsePlistDict(*bytes) : std::nullopt;
 }
 
-bool writePreferences(const std::string& defaults, const foundation::PlistDict& preferences) {
-    if (isSettingsFile(defaults)) return contract::replaceSettings(preferences);
-    const auto xml = foundation::toXmlPlist(foundation::PlistValue(preferences));
+bool modifyPreferences(const std::string& defaults, const std::function<bool(foundation::PlistDict&)>& change) {
+    if (isSettingsFile(defaults)) return contract::modifySettings(change);
+    auto preferences = readPreferences(defaults);
+    if (!preferences && preferencesFileExists(defaults)) return false;
+    foundation::PlistDict updated = std::move(preferences).value_or(foundation::PlistDict{});
+    if (!change(updated)) return false;
+    const auto xml = foundation::toXmlPlist(foundation::PlistValue(updated));
     return xml && foundation::replaceDeviceFile(preferencesPath(defaults), *xml);
+}
+
+bool updatePreferences(const std::string& defaults, const std::string& key, const foundation::PlistValue& value) {
+    return modifyPreferences(defaults, [&](foundation::PlistDict& preferences) {
+        preferences.insert_or_assign(key, value);
+        return true;
+    });
 }
 
 }  // namespace settings::host

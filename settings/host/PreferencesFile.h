@@ -6,6 +6,7 @@
 
 #include "platform/foundation/PropertyList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,7 +16,12 @@ std::string preferencesPath(const std::string& defaults);
 bool preferencesFileExists(const std::string& defaults);
 // Nothing when missing, unreadable or not a dictionary.
 std::optional<foundation::PlistDict> readPreferences(const std::string& defaults);
-// Replaces the whole file atomically.
-bool writePreferences(const std::string& defaults, const foundation::PlistDict& preferences);
+// Edits the stored dictionary (an empty one without a file) and replaces the
+// file atomically, unless `change` returns false. The settings file is
+// changed under its writers' lock (an unreadable one is kept aside); any
+// other file that exists but does not read is left as it is.
+bool modifyPreferences(const std::string& defaults, const std::function<bool(foundation::PlistDict&)>& change);
+// Stores one value under its key.
+bool updatePreferences(const std::string& defaults, const std::string& key, const foundation::PlistValue& value);
 
 }  // namespace settings::host

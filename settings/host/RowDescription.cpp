@@ -1,6 +1,6 @@
 #include "settings/host/RowDescription.h"
 
-#include "contract/LenientScan.h"
+#include "settings/host/ValueBridge.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,19 +79,11 @@ std::string valueText(const runtime::Value& value) {
 }
 
 std::optional<double> numberProperty(const PSSpecifier& row, const std::string& key) {
-    const runtime::Value value = row.propertyForKey(key);
-    if (const std::string* text = value.string()) return contract::scanLenientDouble(*text);
-    if (std::holds_alternative<bool>(value.storage()) || std::holds_alternative<std::int64_t>(value.storage()) ||
-        std::holds_alternative<double>(value.storage()))
-        return value.asDouble();
-    return std::nullopt;
+    return realOf(row.propertyForKey(key));
 }
 
 std::optional<bool> booleanProperty(const PSSpecifier& row, const std::string& key) {
-    const runtime::Value value = row.propertyForKey(key);
-    if (const std::string* text = value.string()) return contract::scanLenientBoolean(*text);
-    if (auto number = numberProperty(row, key)) return *number != 0;
-    return std::nullopt;
+    return booleanOf(row.propertyForKey(key));
 }
 
 std::optional<std::string> textProperty(const PSSpecifier& row, const std::string& key) {

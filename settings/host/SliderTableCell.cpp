@@ -1,4 +1,5 @@
 #include "settings/host/SliderTableCell.h"
+#include "settings/host/ValueBridge.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,7 @@ void PSSliderTableCell::refreshCellContents() {
     const float maximum = static_cast<float>(numberProperty(row, "max").value_or(1));
     slider_->setMinimumValue(std::min(minimum, maximum));
     slider_->setMaximumValue(std::max(minimum, maximum));
-    slider_->setValue(static_cast<float>(currentValue().asDouble()));
+    slider_->setValue(static_cast<float>(realOf(currentValue()).value_or(0)));
     slider_->setEnabled(isEnabled(row));
     valueLabel_->setHidden(!showsValue());
     showValue();

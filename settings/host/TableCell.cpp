@@ -2,6 +2,7 @@
 
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Switch.h"
+#include "settings/host/ValueBridge.h"
 
 #include <algorithm>
 
@@ -46,6 +47,9 @@ std::string PSTableCell::displayedValue() const {
 }
 
 void PSTableCell::refreshCellContents() {
+    // A button's read operation may rename it (the copy button names the
+    // orientation not being edited), so it runs before the title is shown.
+    if (specifier_->cellType() == PSCellType::Button) specifier_->performGetter();
     ui::Label& title = textLabel();
     title.setText(specifier_->name());
     const bool enabled = isEnabled(*specifier_);
@@ -76,7 +80,7 @@ PSSwitchTableCell::PSSwitchTableCell(ui::TableViewCellStyle style, std::string r
 void PSSwitchTableCell::refreshCellContents() {
     PSTableCell::refreshCellContents();
     control_->setEnabled(isEnabled(*specifier()));
-    if (auto flip = std::dynamic_pointer_cast<ui::Switch>(control_)) flip->setOn(currentValue().asBool());
+    if (auto flip = std::dynamic_pointer_cast<ui::Switch>(control_)) flip->setOn(booleanOf(currentValue()).value_or(false));
 }
 
 std::string PSSwitchTableCell::displayedValue() const {

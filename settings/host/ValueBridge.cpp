@@ -1,5 +1,7 @@
 #include "settings/host/ValueBridge.h"
 
+#include "contract/ValueConversion.h"
+
 namespace settings::host {
 
 runtime::Value runtimeValue(const foundation::PlistValue& value) {
@@ -33,5 +35,19 @@ std::optional<foundation::PlistValue> plistValue(const runtime::Value& value) {
     };
     return std::visit(Visitor{}, value.storage());
 }
+
+namespace {
+
+template <class Convert>
+auto converted(const runtime::Value& value, Convert convert) -> decltype(convert(nullptr)) {
+    const auto stored = plistValue(value);
+    return stored ? convert(&*stored) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<bool> booleanOf(const runtime::Value& value) { return converted(value, contract::toBoolean); }
+std::optional<double> realOf(const runtime::Value& value) { return converted(value, contract::toReal); }
+std::optional<std::int64_t> integerOf(const runtime::Value& value) { return converted(value, contract::toInteger); }
 
 }  // namespace settings::host

@@ -43,8 +43,8 @@ runtime::Value CarouselSettingsController::readPrefValue(host::PSSpecifier& row)
     const auto settings = contract::readSettings();
     if (!settings) return fallback;
     const contract::Orientation editing = contract::editOrientation(settings);
-    if (const foundation::PlistValue* value = contract::valueForKey(*settings, storageKey(key, editing)))
-        if (runtime::Value v = host::runtimeValue(*value); !v.isNil()) return v;
+    if (const foundation::PlistValue* value = contract::scalarForKey(*settings, storageKey(key, editing)))
+        return host::runtimeValue(*value);
     if (isDifferentiated(key))
         if (runtime::Value v = differentiatedDefault(key, editing); !v.isNil()) return v;
     return fallback;
@@ -54,23 +54,27 @@ void CarouselSettingsController::setPrefValue(const runtime::Value& value, host:
     const std::string key = host::textProperty(row, "key").value_or("");
     const auto stored = host::plistValue(value);
     if (key.empty() || !stored) return;
-    auto read = contract::readSettings();
-    const std::string storedKey = storageKey(key, contract::editOrientation(read));
-    foundation::PlistDict settings = std::move(read).value_or(foundation::PlistDict{});
-    settings.insert_or_assign(storedKey, *stored);
-    contract::replaceSettings(settings);
+    // The storage key follows the orientation stored when the lock is held;
+    // the orientation refresh needs the settings as written.
+    const bool orientationChange = key == "currentEditOrientation";
+    foundation::PlistDict written;
+    contract::modifySettings([&](foundation::PlistDict& settings) {
+        settings.insert_or_assign(storageKey(key, contract::editOrientation(settings)), *stored);
+        if (orientationChange) written = settings;
+        return true;
+    });
     host::PSSpecifier::Ptr shown = rowPointer(row);
     row.setProperty(value, "default");
     if (shown) reloadSpecifier(shown);
-    if (key == "currentEditOrientation") refreshOrientation(settings, value.asInt());
+    if (orientationChange) refreshOrientation(written, host::integerOf(value).value_or(0));
     if (shown) afterWrite(key, value, shown);
     if (auto group = announcedGroup(key)) contract::postChangeNotifications(std::span(&*group, 1));
 }
 
 void CarouselSettingsController::afterWrite(const std::string& key, const runtime::Value& value,
                                             const host::PSSpecifier::Ptr& row) {
-    if (key == "isGlowBGOn") toggleFollowingRow(row, value.asBool(), "GlowColor", &highlightColorRow);
-    if (key == "countDependant") toggleFollowingRow(row, !value.asBool(), "dockRadius", &radiusSliderRow);
+    if (key == "isGlowBGOn") toggleFollowingRow(row, host::booleanOf(value).value_or(false), "GlowColor", &highlightColorRow);
+    if (key == "countDependant") toggleFollowingRow(row, !host::booleanOf(value).value_or(false), "dockRadius", &radiusSliderRow);
 }
 
 // Shows or hides the row that depends on `row`, right after it; a row already

@@ -8,6 +8,7 @@
 #include "settings/pages/CarouselSettingsController.h"
 #include "settings/pages/ReturnIconChoices.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace settings::pages {
@@ -159,8 +160,9 @@ PSSpecifier::Ptr maxVisibleRow(CarouselSettingsController& page, const Snapshot&
     runtime::Value fallback = 8;
     if (snapshot) {
         const std::string key = contract::orientedKey("maxVisIcons", contract::editOrientation(snapshot));
-        if (const foundation::PlistValue* stored = contract::valueForKey(*snapshot, key))
-            if (runtime::Value v = host::runtimeValue(*stored); !v.isNil()) fallback = v;
+        // What the stepper cannot show (a list, NaN) leaves the missing-key value.
+        const foundation::PlistValue* stored = contract::scalarForKey(*snapshot, key);
+        if (const auto real = contract::toReal(stored); real && !std::isnan(*real)) fallback = host::runtimeValue(*stored);
     }
     row->setProperty(fallback, "default");
     return row;

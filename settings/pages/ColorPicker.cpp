@@ -63,9 +63,7 @@ void PSColorPicker::placePicker(ui::View& container) {
 void PSColorPicker::colorDidChanged() {
     if (!colorPicker_) return;
     const ui::Color c = colorPicker_->color();
-    foundation::PlistDict preferences = host::readPreferences(defaultsName_).value_or(foundation::PlistDict{});
-    preferences.insert_or_assign(keyName_, contract::writeColorText(contract::Color::rgb(c.r, c.g, c.b, c.a)));
-    host::writePreferences(defaultsName_, preferences);
+    host::updatePreferences(defaultsName_, keyName_, contract::writeColorText(contract::Color::rgb(c.r, c.g, c.b, c.a)));
     const std::array groups{contract::ChangeGroup::Color};
     contract::postChangeNotifications(groups);
 }

@@ -5,6 +5,7 @@
 #include "settings/host/PreferencesFile.h"
 #include "settings/host/ValueBridge.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -20,11 +21,6 @@ ui::Color colorOf(const host::PSSpecifier& row) {
     const contract::Color c =
         contract::readColorText(text ? std::optional<std::string_view>(*text) : std::nullopt);
     return {c.red(), c.green(), c.blue(), c.alpha()};
-}
-
-std::optional<double> realOf(const runtime::Value& value) {
-    const auto stored = host::plistValue(value);
-    return stored ? contract::toReal(&*stored) : std::nullopt;
 }
 
 std::string shownText(double value) { return std::to_string(static_cast<std::int64_t>(std::trunc(value))); }
@@ -88,9 +84,9 @@ void PSStepperCell::configure() {
 void PSStepperCell::loadValue() {
     host::PSSpecifier& row = *specifier();
     const runtime::Value fallback = row.propertyForKey("default");
+    const double shownWithout = steppable(host::realOf(fallback)).value_or(stepper_->minimumValue());
     if (row.hasGetter()) {
-        const auto shown = realOf(row.performGetter());
-        stepper_->setValue(shown ? *shown : realOf(fallback).value_or(stepper_->minimumValue()));
+        stepper_->setValue(steppable(host::realOf(row.performGetter())).value_or(shownWithout));
         return;
     }
     const auto domain = host::textProperty(row, "defaults");
@@ -100,12 +96,12 @@ void PSStepperCell::loadValue() {
     auto preferences = host::readPreferences(*domain);
     // A file that exists but cannot be read is left alone rather than replaced.
     if (exists && !preferences) {
-        stepper_->setValue(realOf(fallback).value_or(stepper_->minimumValue()));
+        stepper_->setValue(shownWithout);
         return;
     }
     if (preferences) {
         auto it = preferences->find(*key);
-        if (auto stored = it == preferences->end() ? std::nullopt : contract::toReal(&it->second)) {
+        if (auto stored = steppable(it == preferences->end() ? std::nullopt : contract::toReal(&it->second))) {
             stepper_->setValue(*stored);
             return;
         }
@@ -114,10 +110,9 @@ void PSStepperCell::loadValue() {
     const auto defaultValue = host::plistValue(fallback);
     const foundation::PlistValue seeded =
         defaultValue ? *defaultValue : foundation::PlistValue(static_cast<std::int64_t>(stepper_->minimumValue()));
-    foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
-    updated.insert_or_assign(*key, seeded);
-    host::writePreferences(*domain, updated);
-    stepper_->setValue(contract::toReal(&seeded).value_or(stepper_->minimumValue()));
+    // Seeded only while still missing: a value stored meanwhile is kept.
+    host::modifyPreferences(*domain, [&](foundation::PlistDict& stored) { return stored.try_emplace(*key, seeded).second; });
+    stepper_->setValue(steppable(contract::toReal(&seeded)).value_or(stepper_->minimumValue()));
 }
 
 void PSStepperCell::showValue() { label_->setText(shownText(stepper_->value())); }
@@ -128,13 +123,21 @@ std::optional<double> PSStepperCell::heldValue() const {
     const host::PSSpecifier& row = *specifier();
     std::optional<double> held;
     if (row.hasGetter()) {
-        held = realOf(specifier()->performGetter());
+        held = host::realOf(specifier()->performGetter());
     } else if (auto domain = host::textProperty(row, "defaults"), key = host::textProperty(row, "key"); domain && key) {
         const auto preferences = host::readPreferences(*domain);
         const auto it = preferences ? preferences->find(*key) : foundation::PlistDict::const_iterator{};
         if (preferences && it != preferences->end()) held = contract::toReal(&it->second);
     }
-    return held ? held : realOf(row.propertyForKey("default"));
+    held = steppable(held);
+    return held ? held : steppable(host::realOf(row.propertyForKey("default")));
+}
+
+// A stored number as the stepper holds it: NaN counts as missing, anything
+// else is clamped to the stepper's range before it is ever made an integer.
+std::optional<double> PSStepperCell::steppable(std::optional<double> value) const {
+    if (!value || std::isnan(*value)) return std::nullopt;
+    return std::clamp(*value, stepper_->minimumValue(), stepper_->maximumValue());
 }
 
 std::string PSStepperCell::displayedValue() const {
@@ -148,13 +151,7 @@ void PSStepperCell::stepperPressed() {
     if (row.hasSetter()) {
         row.performSetter(stepper_->value());
     } else if (auto domain = host::textProperty(row, "defaults"), key = host::textProperty(row, "key"); domain && key) {
-        // The write goes ahead only over a file that reads, or none at all.
-        auto preferences = host::readPreferences(*domain);
-        if (preferences || !host::preferencesFileExists(*domain)) {
-            foundation::PlistDict updated = preferences.value_or(foundation::PlistDict{});
-            updated.insert_or_assign(*key, stepper_->value());
-            host::writePreferences(*domain, updated);
-        }
+        host::updatePreferences(*domain, *key, foundation::PlistValue(stepper_->value()));
     }
     showValue();
 }

@@ -31,6 +31,7 @@ private:
     void showValue();
     void loadValue();
     std::optional<double> heldValue() const;
+    std::optional<double> steppable(std::optional<double> value) const;
 
     ui::Stepper::Ptr stepper_;
     ui::Label::Ptr label_;

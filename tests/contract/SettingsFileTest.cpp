@@ -1,6 +1,7 @@
 #include "contract/SettingsFile.h"
 
 #include "CommaDecimalLocale.h"
+#include "RacingWriter.h"
 #include "TempDeviceRoot.h"
 
 #include <plist/plist.h>
@@ -107,11 +108,49 @@ TEST_F(ContractSettingsFile, UpdateOverAnUnreadableFileStartsFromNothing) {
 }
 
 TEST_F(ContractSettingsFile, FailedWriteIsReportedAndLeavesTheFile) {
-    // A directory where the file belongs cannot be replaced by a rename.
-    std::filesystem::create_directories(*foundation::hostPath(contract::settingsFilePath()));
-    EXPECT_FALSE(contract::updateSettings({{"wraps", PlistValue(true)}}));
+    writeRaw(contract::settingsFilePath(), kXmlSettings);
+    // A folder where the writers' lock belongs: no writer can take it.
+    std::filesystem::create_directories(*foundation::hostPath(contract::settingsLockPath()) / "in-the-way");
+    std::string error;
+    EXPECT_FALSE(contract::updateSettings({{"wraps", PlistValue(true)}}, &error));
+    EXPECT_NE(error.find("cannot lock"), std::string::npos) << error;
     EXPECT_FALSE(contract::replaceSettings({{"wraps", PlistValue(true)}}));
-    EXPECT_TRUE(std::filesystem::is_directory(*foundation::hostPath(contract::settingsFilePath())));
+    EXPECT_EQ(contract::removeSetting("wraps"), contract::Removal::failed);
+    EXPECT_EQ(readRaw(contract::settingsFilePath()), kXmlSettings);
+}
+
+// What is at the path but does not read is kept aside, whatever it is, before
+// the change is written into a new, readable file; a change that declines
+// moves nothing.
+TEST_F(ContractSettingsFile, AWriteOverWhatDoesNotReadKeepsItAside) {
+    writeRaw(contract::settingsFilePath(), "<plist><dict><key>half");
+    EXPECT_FALSE(contract::modifySettings([](PlistDict&) { return false; }));
+    EXPECT_EQ(contract::removeSetting("wraps"), contract::Removal::absent);
+    EXPECT_TRUE(keptUnreadableSettings().empty());
+    chmod(foundation::hostPath(contract::settingsFilePath())->c_str(), 0);
+    ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(true)}}));
+    ASSERT_TRUE(contract::updateSettings({{"tilt-portrait", PlistValue(0.5)}}));
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"wraps", PlistValue(true)}, {"tilt-portrait", PlistValue(0.5)}}));
+    EXPECT_EQ(std::filesystem::status(*foundation::hostPath(contract::settingsFilePath())).permissions(),
+              std::filesystem::perms(0644));
+    EXPECT_EQ(keptUnreadableSettings(), std::vector<std::string>{"<plist><dict><key>half"});
+
+    std::filesystem::remove(*foundation::hostPath(contract::settingsFilePath()));
+    std::filesystem::create_directories(*foundation::hostPath(contract::settingsFilePath()) / "a-folder");
+    ASSERT_TRUE(contract::updateSettings({{"wraps", PlistValue(false)}}));
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"wraps", PlistValue(false)}}));
+}
+
+// Deleting runs under the lock too: keys written meanwhile by another process stay.
+TEST_F(ContractSettingsFile, RemovalsLoseNothingAnotherProcessWritesMeanwhile) {
+    constexpr int kKeys = 200;
+    PlistDict doomed;
+    for (int k = 0; k < kKeys; ++k) doomed.emplace("doomed-" + std::to_string(k), PlistValue(k));
+    ASSERT_TRUE(contract::replaceSettings(doomed));
+    RacingWriter other(kKeys);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(contract::removeSetting("doomed-" + std::to_string(k)), contract::Removal::removed);
+    EXPECT_EQ(other.lostKeys(), 0) << "keys lost of " << kKeys;
+    EXPECT_EQ(contract::readSettings()->size(), std::size_t(kKeys));
 }
 
 TEST_F(ContractSettingsFile, ReplaceDropsKeysThatAreNotGiven) {

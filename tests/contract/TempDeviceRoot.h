@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 class TempDeviceRoot : public testing::Test {
 protected:
@@ -30,6 +31,17 @@ protected:
     std::string readRaw(const std::string& devicePath) {
         std::ifstream in(*foundation::hostPath(devicePath), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The contents of the settings files kept aside as unreadable, by name.
+    std::vector<std::string> keptUnreadableSettings() {
+        const std::string folder = "/var/mobile/Library/Preferences/";
+        std::vector<std::string> kept;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(*foundation::hostPath(folder), error))
+            if (const std::string name = entry.path().filename().string(); name.starts_with("org.orrery.dock.unreadable-"))
+                kept.push_back(readRaw(folder + name));
+        return kept;
     }
 
     std::filesystem::path root_;

@@ -266,3 +266,12 @@ TEST_F(CarouselPreviewTest, APreviewMadeAndGoneMeanwhileLeavesTheShownOneListeni
     post("OrreryCarouselChangeNotification");
     EXPECT_EQ(shown.carousel()->type(), 5);
 }
+
+// A stored count beyond 32 bits saturates instead of wrapping to -1.
+TEST_F(CarouselPreviewTest, AHugeStoredCountStaysHugeInTheMetrics) {
+    store({{"maxVisIcons-portrait", foundation::PlistValue(std::int64_t(9200000000000000000))},
+           {"maxVisIcons-landscape", foundation::PlistValue(-1e308)}});
+    openCarouselPage();
+    EXPECT_EQ(preview().metrics().maxVisibleCountV, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(preview().metrics().maxVisibleCountH, std::numeric_limits<std::int32_t>::min());
+}

@@ -3,6 +3,7 @@
 #include "platform/ui/Stepper.h"
 #include "settings/host/ValueBridge.h"
 #include "settings/pages/OrreryListController.h"
+#include "tests/contract/RacingWriter.h"
 
 using foundation::PlistArray;
 using foundation::PlistDict;
@@ -305,4 +306,115 @@ TEST_F(CarouselSettingsTest, BuiltInDefaultsGoByPositionAndTheEditOrientation) {
     EXPECT_EQ(setDifferentiatedCellsDefaultValue(2).asDouble(), widened(1.4f));
     EXPECT_EQ(setDifferentiatedCellsDefaultValue(4).asDouble(), widened(0.9f));
     EXPECT_EQ(stored()->size(), 1u) << "it stores nothing";
+}
+
+// --- Stored values the switches, sliders and steppers must read as the dock does ---
+
+// Texts under boolean keys are read by the contract's rule: the switch and the
+// page's own decisions (the highlight row) agree with the dock.
+TEST_F(CarouselSettingsTest, SwitchesReadTextBooleansAsTheDockDoes) {
+    struct Case {
+        const char* text;
+        bool on;
+    };
+    for (const Case c : {Case{"yes", true}, Case{"1", true}, Case{"true", true}, Case{"T", true}, Case{"YES", true},
+                         Case{"no", false}, Case{"0", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.text);
+        store({{"removeLabels", PlistValue(c.text)}, {"isGlowBGOn", PlistValue(c.text)},
+               {"countDependant", PlistValue(c.text)}});
+        openCarouselPage();
+        EXPECT_EQ(switchIsOn("removeLabels"), c.on);
+        EXPECT_EQ(switchIsOn("isGlowBGOn"), c.on);
+        EXPECT_EQ(switchIsOn("isGlowBGOn"), rowsWithKey("GlowColor") == 1) << "the switch agrees with its row";
+        EXPECT_EQ(switchIsOn("countDependant"), rowsWithKey("dockRadius") == 0);
+    }
+}
+
+// A list or a dictionary under a scalar key is no value: the row shows what
+// a missing key shows, and nothing is written by showing it.
+TEST_F(CarouselSettingsTest, WrongTypedValuesShowTheMissingKeyValue) {
+    for (const PlistValue& wrong : {PlistValue(PlistArray{PlistValue(0.2)}), PlistValue(PlistDict{{"a", PlistValue(1)}})}) {
+        store({{"tilt-portrait", wrong}, {"bouncing", wrong}, {"maxVisIcons-portrait", wrong},
+               {"scrollAnimation", wrong}, {"decelerationRate", wrong}});
+        openCarouselPage();
+        EXPECT_FLOAT_EQ(dynamic_cast<ui::Slider&>(*cellOf(rowWithKey("tilt")).control()).value(), 0.9f);
+        EXPECT_FLOAT_EQ(dynamic_cast<ui::Slider&>(*cellOf(rowWithKey("decelerationRate")).control()).value(), 0.85f);
+        EXPECT_TRUE(switchIsOn("bouncing"));
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), "8");
+        EXPECT_EQ(cellOf(rowWithKey("scrollAnimation")).detailTextLabel().text(), "None");
+        EXPECT_EQ(*storedValue("tilt-portrait"), wrong);
+    }
+}
+
+// The orientation changed by another writer: every refresh of the button row
+// renames it, so it names the orientation not being edited.
+TEST_F(CarouselSettingsTest, TheCopyButtonFollowsAnOrientationChangedElsewhere) {
+    openCarouselPage();
+    EXPECT_EQ(cellOf(rowWithKey("copyBtn")).textLabel().text(), "Copy Landscape Values");
+    contract::updateSettings({{"currentEditOrientation", PlistValue(1)}});
+    topPage().table()->reloadData();
+    window_->layoutIfNeeded();
+    EXPECT_EQ(cellOf(rowWithKey("copyBtn")).textLabel().text(), "Copy Portrait Values");
+    EXPECT_EQ(rowWithKey("copyBtn")->name(), "Copy Portrait Values");
+}
+
+// --- Writes beside other writers ----------------------------------------------
+
+// A slide stores its key under the writers' lock: what the home screen writes
+// meanwhile (uninstalls, here any key) is kept.
+TEST_F(CarouselSettingsTest, WritesLoseNothingAnotherProcessWritesMeanwhile) {
+    openCarouselPage();
+    const auto tilt = rowWithKey("tilt");
+    RacingWriter other(40);
+    for (int k = 0; k < 40; ++k) carouselPage().setPrefValue(0.5 + k / 100.0, *tilt);
+    EXPECT_EQ(other.lostKeys(), 0) << "keys lost of 40";
+    EXPECT_EQ(*storedValue("tilt-portrait"), PlistValue(0.89));
+}
+
+// A file no one can read is kept aside under the first start's backup name,
+// and the write makes a readable file; later writes add to it.
+TEST_F(CarouselSettingsTest, AWriteOverAnUnreadableFileKeepsItAsideAndWritesAReadableOne) {
+    openCarouselPage();
+    writeRaw(contract::settingsFilePath(), "<plist><dict><key>half");
+    const auto path = *foundation::hostPath(contract::settingsFilePath());
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    for (const char* key : {"tilt", "iconScale", "iconSpacing"}) carouselPage().setPrefValue(1.0, *rowWithKey(key));
+    ASSERT_TRUE(stored().has_value());
+    EXPECT_EQ(stored()->size(), 3u);
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0644));
+    EXPECT_EQ(keptUnreadableSettings(), std::vector<std::string>{"<plist><dict><key>half"});
+}
+
+// A count the stepper cannot hold is clamped to its range before it becomes
+// an integer, and NaN is the missing-key value: the row shows a count it can
+// step from, and the first step stores a sound one.
+TEST_F(CarouselSettingsTest, TheStepperClampsStoredCountsAndTakesNaNAsMissing) {
+    struct Case {
+        PlistValue stored;
+        const char* shown;
+        const char* afterPlus;
+    };
+    const Case cases[] = {
+        {PlistValue(std::numeric_limits<double>::quiet_NaN()), "8", "9"},
+        {PlistValue(1e308), "20", "20"},
+        {PlistValue(-1e308), "2", "3"},
+        {PlistValue(std::int64_t(9200000000000000000)), "20", "20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        store({{"maxVisIcons-portrait", c.stored}});
+        openCarouselPage();
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), c.shown);
+        auto& stepper = dynamic_cast<ui::Stepper&>(*cellOf(rowWithKey("maxVisIcons")).control());
+        const ui::Rect b = stepper.bounds();
+        tapAt(inWindow(stepper, {b.maxX() - 5, b.midY()}));
+        EXPECT_EQ(cellOf(rowWithKey("maxVisIcons")).displayedValue(), c.afterPlus);
+    }
+    EXPECT_EQ(*storedValue("maxVisIcons-portrait"), PlistValue(std::int64_t(9200000000000000000)))
+        << "a step at the top of the range writes nothing";
+    store({{"maxVisIcons-portrait", PlistValue(std::numeric_limits<double>::quiet_NaN())}});
+    openCarouselPage();
+    auto& stepper = dynamic_cast<ui::Stepper&>(*cellOf(rowWithKey("maxVisIcons")).control());
+    tapAt(inWindow(stepper, {stepper.bounds().maxX() - 5, stepper.bounds().midY()}));
+    EXPECT_EQ(*storedValue("maxVisIcons-portrait"), PlistValue(9.0)) << "a stored NaN can be stepped away";
 }

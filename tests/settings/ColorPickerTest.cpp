@@ -1,6 +1,7 @@
 #include "CarouselPageHost.h"
 
 #include "contract/ColorText.h"
+#include "tests/contract/RacingWriter.h"
 #include "settings/pages/ColorPicker.h"
 #include "settings/pages/PageTheme.h"
 
@@ -127,4 +128,14 @@ TEST_F(ColorPickerTest, LeavingHandsTheThemeBackAndWritesNothing) {
     settle();
     EXPECT_EQ(readRaw(contract::settingsFilePath()), before);
     EXPECT_TRUE(posted_.empty());
+}
+
+// The colour page changes only its key under the writers' lock: keys another
+// process writes while the user drags the picker all stay.
+TEST_F(ColorPickerTest, ChangesLoseNothingAnotherProcessWritesMeanwhile) {
+    PSColorPicker& page = openColorPage("rgba:0.2:0.4:0.6:1:0");
+    RacingWriter other(300);
+    for (int k = 0; k < 300; ++k) page.colorDidChanged();
+    EXPECT_EQ(other.lostKeys(), 0) << "keys lost of 300";
+    EXPECT_NE(storedValue("GlowColor"), nullptr);
 }

@@ -111,13 +111,17 @@ TEST_F(CustomCellsTest, WithoutOperationsAStoredValueIsShownAndOtherKeysSurvive)
     EXPECT_TRUE(posted_.empty());
 }
 
-TEST_F(CustomCellsTest, AnUnreadableFileIsNeverReplaced) {
+// Showing the row writes nothing over a file that does not read; a step keeps
+// that file aside before it writes a readable one.
+TEST_F(CustomCellsTest, AnUnreadableFileIsKeptAsideBeforeAStepIsWritten) {
     writeRaw(contract::settingsFilePath(), "not a property list");
     auto row = stepperRow();
     row->setProperty(8, "default");
     auto cell = show<settings::pages::PSStepperCell>(row);
-    tapView(cell->stepper()->plusButton());
     EXPECT_EQ(readRaw(contract::settingsFilePath()), "not a property list");
+    tapView(cell->stepper()->plusButton());
+    EXPECT_EQ(keptUnreadableSettings(), std::vector<std::string>{"not a property list"});
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"maxVisIcons-portrait", 9.0}}));
 }
 
 TEST_F(CustomCellsTest, PlusAtTheMaximumStaysUnlessTheStepperWraps) {

@@ -32,6 +32,17 @@ TEST(Differences, ListsEachDifferingEntryOnceInTheFixedOrder) {
                                         "- The icon scale in both settings is different."}));
 }
 
+// The last line watches the dock-height pair; the radius and tilt pairs are
+// never compared, so a file differing only in them is overwritten unasked.
+TEST(Differences, TheLastLineWatchesTheDockHeightPairNotTheRadius) {
+    using settings::exchange::settingsFilesDifferencesWithDict;
+    const PlistDict radiusAndTilt{{"dockRadius-portrait", 250.0}, {"dockRadius-landscape", 400.0},
+                                  {"tilt-portrait", 0.2}, {"tilt-landscape", 0.3}};
+    EXPECT_TRUE(settingsFilesDifferencesWithDict(radiusAndTilt, {}).empty());
+    EXPECT_EQ(settingsFilesDifferencesWithDict({{"dockHeight-landscape", 2.0}}, {{"dockHeight-landscape", 3.0}}),
+              std::vector<std::string>{"- The dock height in both settings is different."});
+}
+
 TEST(Differences, ComparesNumbersByValueAndListsElementByElement) {
     using settings::exchange::sameValue;
     EXPECT_TRUE(sameValue(8, 8.0));

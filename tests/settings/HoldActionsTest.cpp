@@ -207,3 +207,21 @@ TEST_F(HoldActionsTest, TheBadgeSwitchStoresABooleanAndNotifiesOncePerFlip) {
     EXPECT_EQ(state["table"]["sections"][0]["rows"][0]["text"], "All Applications Shown");
     EXPECT_EQ(state["table"]["switch"], nullptr);
 }
+
+// A text stored by hand reads as the dock reads it: "YES" shows on.
+TEST_F(HoldActionsTest, TheBadgeSwitchShowsATextBooleanAsTheDockReadsIt) {
+    for (const auto& [text, on] : {std::pair{"YES", true}, std::pair{"t", true}, std::pair{"no", false}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(contract::replaceSettings({{"badgeAllApps", foundation::PlistValue(text)}}));
+        auto page = runtime::sendClass("OrreryBadgeController", "new").as<settings::editors::OrreryBadgeController>();
+        navigation_ = ui::NavigationController::make(page);
+        navigation_->view()->setFrame(window_->bounds());
+        window_->addSubview(navigation_->view());
+        navigation_->viewWillAppear(false);
+        settle();
+        auto* cell = dynamic_cast<settings::host::PSTableCell*>(page->table()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->displayedValue(), on ? "on" : "off");
+        navigation_->view()->removeFromSuperview();
+    }
+}

@@ -2,6 +2,11 @@
 
 #include "settings/exchange/ExchangeFile.h"
 
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <functional>
+
 using foundation::PlistArray;
 using foundation::PlistDict;
 
@@ -75,9 +80,50 @@ TEST_F(ImportTest, MissingOrDictionaryLessExchangeFileIsNotFound) {
     EXPECT_TRUE(posted_.empty());
 }
 
+// What the property-list library reads is imported whatever its encoding;
+// what it cannot read gets the not-found alert with the reason where the
+// plain words would mislead, and nothing changes.
+TEST_F(ImportTest, EveryReadableEncodingImportsAndTheRestIsRefusedWithItsReason) {
+    plist_t dict = plist_new_dict();
+    plist_dict_set_item(dict, "kListValue", plist_new_string("7"));
+    char* binary = nullptr;
+    uint32_t length = 0;
+    plist_to_bin(dict, &binary, &length);
+    plist_free(dict);
+    writeRaw(kExchange, std::string(binary, length));
+    free(binary);
+    tapButton("Import");
+    EXPECT_EQ(visibleAlert().title(), "Import Succeeded");
+    answer("OK");
+    EXPECT_EQ(contract::readSettings(), (PlistDict{{"kListValue", "7"}}));
+
+    const std::string before = readRaw(contract::settingsFilePath());
+    const std::string notFound = "Settings file not found at /var/mobile/Library/OrrerySettings.ORS";
+    const std::pair<std::function<void()>, std::string> cases[] = {
+        {[&] { writeRaw(kExchange, "{\n    kListValue = 5;\n}\n"); },
+         notFound + "\n\nThe file there is an old-style (OpenStep) or JSON property list; only XML and binary "
+                    "property lists can be imported."},
+        {[&] {
+             writeRaw(kExchange, "<");
+             std::filesystem::resize_file(*foundation::hostPath(kExchange), std::uintmax_t(64) << 30);
+         },
+         notFound + "\n\nThe file there is larger than the 16777216 bytes a settings file may hold."},
+        {[&] { writeRaw(kExchange, "plain words"); }, notFound},
+    };
+    for (const auto& [make, message] : cases) {
+        make();
+        tapButton("Import");
+        EXPECT_EQ(visibleAlert().title(), "Import Error");
+        EXPECT_EQ(visibleAlert().message(), message);
+        answer("OK");
+    }
+    EXPECT_EQ(readRaw(contract::settingsFilePath()), before);
+}
+
 TEST_F(ImportTest, FailedWritePostsNothing) {
     ASSERT_TRUE(settings::exchange::writeExchangeFile({{"kListValue", "7"}}));
-    std::filesystem::create_directories(*foundation::hostPath(contract::settingsFilePath()) / "in-the-way");
+    // A folder where the writers' lock belongs: no write can take it.
+    std::filesystem::create_directories(*foundation::hostPath(contract::settingsLockPath()) / "in-the-way");
     tapButton("Import");
     EXPECT_EQ(visibleAlert().title(), "Import Error");
     EXPECT_EQ(visibleAlert().message(), "Please notify the developer of this error: Unable to complete import changes!");

@@ -4,6 +4,7 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/contract/RacingWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,19 @@ TEST_F(OrreryDefaults, DeleteRemovesOnlyThatKey) {
     ASSERT_EQ(tool({"delete", "wraps"}).exitStatus, 0);
     EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"someoneElsesKey", foundation::PlistValue("kept")}}));
     EXPECT_NE(tool({"read", "wraps"}).exitStatus, 0);
+}
+
+// Each delete runs under the writers' lock: what another process writes
+// between the tool's read and its write is kept.
+TEST_F(OrreryDefaults, DeletesLoseNothingAnotherProcessWritesMeanwhile) {
+    constexpr int kKeys = 100;
+    foundation::PlistDict doomed;
+    for (int k = 0; k < kKeys; ++k) doomed.emplace("doomed-" + std::to_string(k), foundation::PlistValue(k));
+    ASSERT_TRUE(contract::replaceSettings(doomed));
+    RacingWriter other(kKeys);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(tool({"delete", "doomed-" + std::to_string(k)}).exitStatus, 0);
+    EXPECT_EQ(other.lostKeys(), 0) << "keys lost of " << kKeys;
+    EXPECT_EQ(contract::readSettings()->size(), std::size_t(kKeys));
 }
 
 TEST_F(OrreryDefaults, EffectiveAppliesTheNoFileAndMissingKeyRules) {

@@ -151,11 +151,8 @@ int deleteCommand(std::span<const std::string> args) {
     const TrailingFlags flags = takeFlags(args, false);
     if (args.size() != 1) throw usage("delete needs exactly one key");
     const std::string& key = args[0];
-    auto settings = tools::readExistingSettings();
-    if (!settings) throw Failure{kFileFailure, "no settings file at " + tools::settingsHostPath()};
-    if (settings->erase(key) == 0)
-        throw Failure{kFileFailure, "no key \"" + key + "\" in " + tools::settingsHostPath()};
-    tools::replaceSettingsOrFail(*settings);
+    if (!tools::readExistingSettings()) throw Failure{kFileFailure, "no settings file at " + tools::settingsHostPath()};
+    tools::removeSettingOrFail(key);
     if (flags.notify) notifyChange(key);
     return 0;
 }

@@ -56,16 +56,27 @@ std::optional<foundation::PlistDict> readExistingSettings() {
     return settings;
 }
 
+namespace {
+[[noreturn]] void writeFailed() {
+    throw Failure{kFileFailure, "cannot write " + settingsHostPath() + ": " +
+                                    writeProblem(std::filesystem::path(settingsHostPath()).parent_path())};
+}
+}  // namespace
+
 void updateSettingsOrFail(const foundation::PlistDict& changes) {
-    if (!contract::updateSettings(changes))
-        throw Failure{kFileFailure, "cannot write " + settingsHostPath() + ": " +
-                                        writeProblem(std::filesystem::path(settingsHostPath()).parent_path())};
+    if (!contract::updateSettings(changes)) writeFailed();
 }
 
 void replaceSettingsOrFail(const foundation::PlistDict& settings) {
-    if (!contract::replaceSettings(settings))
-        throw Failure{kFileFailure, "cannot write " + settingsHostPath() + ": " +
-                                        writeProblem(std::filesystem::path(settingsHostPath()).parent_path())};
+    if (!contract::replaceSettings(settings)) writeFailed();
+}
+
+void removeSettingOrFail(const std::string& key) {
+    switch (contract::removeSetting(key)) {
+        case contract::Removal::removed: return;
+        case contract::Removal::absent: throw Failure{kFileFailure, "no key \"" + key + "\" in " + settingsHostPath()};
+        case contract::Removal::failed: writeFailed();
+    }
 }
 
 foundation::PlistDict readDictionaryFile(const std::filesystem::path& path) {

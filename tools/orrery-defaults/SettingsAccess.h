@@ -21,6 +21,8 @@ std::optional<foundation::PlistDict> readExistingSettings();
 // Throws a Failure saying why when the write did not happen.
 void updateSettingsOrFail(const foundation::PlistDict& changes);
 void replaceSettingsOrFail(const foundation::PlistDict& settings);
+// Removes the key under the writers' lock; fails when it is not there.
+void removeSettingOrFail(const std::string& key);
 
 // A property-list file with a dictionary at its root; throws a Failure otherwise.
 foundation::PlistDict readDictionaryFile(const std::filesystem::path& path);

@@ -106,6 +106,34 @@ TEST_F(foundation_DeviceFiles, ReadingAFolderGivesNothing) {
     EXPECT_FALSE(readDeviceFile("/var/folder"));
 }
 
+// Every read is held to the settings file's limit before a byte is read: a
+// sparse 64 GiB file costs nothing, and the reason is told apart.
+TEST_F(foundation_DeviceFiles, ReadsAreBoundedBeforeAnyByteIsRead) {
+    struct Case {
+        std::uintmax_t size;
+        DeviceReadProblem problem;
+    };
+    for (const Case c : {Case{kMaxDeviceFileBytes, DeviceReadProblem::none},
+                         Case{kMaxDeviceFileBytes + 1, DeviceReadProblem::tooLarge},
+                         Case{std::uintmax_t(64) << 30, DeviceReadProblem::tooLarge}}) {
+        SCOPED_TRACE(c.size);
+        fs::create_directories(root / "var");
+        std::ofstream(root / "var/big").put('x');
+        fs::resize_file(root / "var/big", c.size);
+        DeviceReadProblem problem = DeviceReadProblem::unreadable;
+        const auto bytes = readDeviceFile("/var/big", &problem);
+        EXPECT_EQ(problem, c.problem);
+        EXPECT_EQ(bytes.has_value(), c.problem == DeviceReadProblem::none);
+        EXPECT_EQ(bytes ? bytes->size() : 0, bytes ? c.size : 0);
+    }
+    DeviceReadProblem problem{};
+    EXPECT_FALSE(readDeviceFile("/var/none", &problem));
+    EXPECT_EQ(problem, DeviceReadProblem::missing);
+    fs::create_directories(root / "var/folder");
+    EXPECT_FALSE(readDeviceFile("/var/folder", &problem));
+    EXPECT_EQ(problem, DeviceReadProblem::cannotOpen);
+}
+
 TEST_F(foundation_DeviceFiles, FailedReplaceLeavesTheOldFile) {
     // The target is a folder: nothing may be renamed over it.
     fs::create_directories(root / "prefs/taken.plist");

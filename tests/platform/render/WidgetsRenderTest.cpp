@@ -5,6 +5,8 @@
 #include "platform/render/Text.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ComposeSheet.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -199,4 +201,42 @@ TEST(render_Widgets, ActivityIndicatorDrawsFadingSpokesInItsColour) {
     EXPECT_LT(redOf(eleven), redOf(twelve) + 20);
     EXPECT_GT(redOf(one), redOf(twelve) + 60);
     EXPECT_EQ(image->pixel(48, 48), 0xffffffffu);  // hollow centre
+}
+
+// The sheet's title is shown whole wherever the bar leaves room for it:
+// centred on the bar when it fits between the buttons there, else in the
+// room between them, never under a button.
+TEST(render_Widgets, TheComposeSheetTitleIsShownWholeBetweenItsButtons) {
+    const ui::Rect screen = ui::Screen::main().bounds();
+    for (const double width : {320.0, 375.0, 414.0}) {
+        SCOPED_TRACE(width);
+        ui::Screen::main().setBounds({0, 0, width, 568});
+        auto none = [] {};
+        auto sheet = ui::makeComposeSheet({"New Message", {{"Cancel", none}, {"Save", none}}, {"Send", none},
+                                           {"To: someone", "Subject: A feature"}, "Text"});
+        const ui::View& bar = *sheet->subviews().front();
+        std::vector<ui::Rect> buttons;
+        const ui::Label* title = nullptr;
+        for (const auto& part : bar.subviews()) {
+            if (auto* label = dynamic_cast<const ui::Label*>(part.get()); label && label->text() == "New Message")
+                title = label;
+            else if (dynamic_cast<const ui::Button*>(part.get()))
+                buttons.push_back(part->frame());
+        }
+        ASSERT_NE(title, nullptr);
+        EXPECT_GE(title->frame().width(), title->sizeThatFits({1e6, 44}).width);
+        for (const ui::Rect& button : buttons)
+            EXPECT_TRUE(button.maxX() <= title->frame().minX() || button.minX() >= title->frame().maxX())
+                << title->frame().minX() << " " << title->frame().width();
+        if (width == 375.0) {
+            ui::Window::Ptr window = ui::Window::make(ui::Screen::main().bounds());
+            window->addSubview(sheet);
+            window->makeKeyAndVisible();
+            window->layoutIfNeeded();
+            auto image = render::renderToImage(*window, 0, 2.0);
+            ASSERT_TRUE(image);
+            keepForReview(*image, "compose-sheet");
+        }
+    }
+    ui::Screen::main().setBounds(screen);
 }
