@@ -3,25 +3,25 @@
 #include "device/InstalledBeside.h"
 #include "device/Supervisor.h"
 #include "platform/foundation/Notifications.h"
+#include "tools/arguments/CommandLine.h"
 #ifdef ORRERY_WINDOW
 #include "device/window/WindowedSimulator.h"
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: springboard-sim --root DIR --headless --script FILE|- [--dock-library PATH | --no-dock]
-       springboard-sim --root DIR [--scale N] [--dock-library PATH | --no-dock]
-
+constexpr const char* kUsage = R"(usage: springboard-sim [--root DIR] --headless --script FILE|- [--dock-library PATH | --no-dock]
+       springboard-sim [--root DIR] [--scale N] [--dock-library PATH | --no-dock]
+       springboard-sim --help | --version)";
+constexpr const char* kHelp = R"(
 Runs the simulated home screen on the device root DIR (made and set up with
-the stock applications on first boot).
+the stock applications on first boot): --root DIR or --root=DIR, else
+$ORRERY_ROOT.
 
 With --headless it runs on a manual clock, executing the scenario FILE ("-"
 reads standard input) one command per line. "#" starts a comment. Each life of
@@ -67,18 +67,6 @@ Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be
 opened.)";
 
-struct Arguments {
-    device::SimulatorOptions options;
-    std::string script;
-    bool headless = false;
-    double scale = 0;  // 0: the largest that fits the display
-};
-
-int usageError(const std::string& message) {
-    std::cerr << "springboard-sim: " << message << "\n" << kUsage << std::endl;
-    return device::kScenarioBadInput;
-}
-
 // Said once here, before any home-screen life starts, instead of once by
 // each of them: they inherit the in-process centre, which holds no thread and
 // no connection, and stay quiet.
@@ -106,67 +94,38 @@ std::optional<std::string> defaultDockLibrary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments args;
-    args.options.dockLibraryPath = defaultDockLibrary();
-    bool haveRoot = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--headless") {
-            args.headless = true;
-        } else if (arg == "--no-dock") {
-            args.options.dockLibraryPath.reset();
-        } else if (arg == "--scale") {
-            auto v = value();
-            char* end = nullptr;
-            double scale = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(scale >= 0.5 && scale <= 4))
-                return usageError("--scale needs a number from 0.5 to 4");
-            args.scale = scale;
-        } else if (arg == "--root" || arg == "--script" || arg == "--dock-library") {
-            auto v = value();
-            if (!v) return usageError(std::string(arg) + " needs a value");
-            if (arg == "--root") {
-                args.options.deviceRoot = *v;
-                haveRoot = true;
-            } else if (arg == "--script") {
-                args.script = *v;
-            } else {
-                args.options.dockLibraryPath = *v;
-            }
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
-    }
-    if (!haveRoot) return usageError("--root DIR is required");
-    if (args.headless && args.script.empty()) return usageError("--script FILE|- is required with --headless");
-    if (!args.headless && !args.script.empty()) return usageError("--script runs only with --headless");
+    device::SimulatorOptions options;
+    options.dockLibraryPath = defaultDockLibrary();
+    std::string script;
+    bool headless = false;
+    double scale = 0;  // 0: the largest that fits the display
+    arguments::CommandLine line("springboard-sim", kUsage, [] { return std::string(kHelp); });
+    line.rootOption()
+        .flag("--headless", [&] { headless = true; })
+        .flag("--no-dock", [&] { options.dockLibraryPath.reset(); })
+        .option("--scale", "N", arguments::numberIn(0.5, 4, scale))
+        .text("--script", "FILE", script)
+        .option("--dock-library", "PATH", [&](const std::string& path) -> std::optional<std::string> {
+            options.dockLibraryPath = path;
+            return std::nullopt;
+        });
+    if (auto status = line.parse(argc, argv)) return *status;
+    if (headless && script.empty()) return line.fail("--script FILE|- is required with --headless");
+    if (!headless && !script.empty()) return line.fail("--script runs only with --headless");
 #ifndef ORRERY_WINDOW
-    if (!args.headless) return usageError("this build has no window (SDL2 was not found): use --headless");
+    if (!headless) return line.fail("this build has no window (SDL2 was not found): use --headless");
 #endif
 
-    std::error_code error;
-    std::filesystem::create_directories(args.options.deviceRoot, error);
-    args.options.deviceRoot = std::filesystem::absolute(args.options.deviceRoot, error);
-    if (!std::filesystem::is_directory(args.options.deviceRoot)) {
-        std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
-        return device::kScenarioFailed;
-    }
+    if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
     sayWhenNoSessionBus();
 #ifdef ORRERY_WINDOW
-    if (!args.headless) return device::runInWindow(args.options, device::WindowOptions{args.scale});
+    if (!headless) return device::runInWindow(options, device::WindowOptions{scale});
 #endif
-    if (args.script == "-") return device::runScenario(std::cin, args.options);
-    std::ifstream file(args.script);
+    if (script == "-") return device::runScenario(std::cin, options);
+    std::ifstream file(script);
     if (!file) {
-        std::cerr << "springboard-sim: cannot read the script " << args.script << std::endl;
+        std::cerr << "springboard-sim: cannot read the script " << script << std::endl;
         return device::kScenarioFailed;
     }
-    return device::runScenario(file, args.options);
+    return device::runScenario(file, options);
 }

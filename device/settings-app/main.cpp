@@ -3,26 +3,26 @@
 #include "device/InstalledBeside.h"
 #include "device/settings-app/SettingsCommand.h"
 #include "device/settings-app/SettingsScenario.h"
+#include "tools/arguments/CommandLine.h"
 #ifdef ORRERY_WINDOW
 #include "device/settings-app/SettingsWindow.h"
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 namespace {
 
-constexpr const char* kUsageHead = R"(usage: settings-sim --root DIR --headless --script FILE|- [--bundle DIR]
-       settings-sim --root DIR [--scale N] [--bundle DIR]
-
+constexpr const char* kUsage = R"(usage: settings-sim [--root DIR] --headless --script FILE|- [--bundle DIR]
+       settings-sim [--root DIR] [--scale N] [--bundle DIR]
+       settings-sim --help | --version)";
+constexpr const char* kHelpHead = R"(
 Runs the simulated Settings application on the device root DIR (set up with
-the stock applications on first boot). At boot the settings bundle the build
+the stock applications on first boot): --root DIR or --root=DIR, else
+$ORRERY_ROOT. At boot the settings bundle the build
 made (or DIR of --bundle) is copied into the device's
 "/Library/PreferenceBundles/OrrerySettings.bundle/" when it is newer, and
 loaded from there; open shows the product's root page.
@@ -56,14 +56,7 @@ Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be
 opened.)";
 
-std::string usage() {
-    return std::string(kUsageHead) + device::settingsapp::kCommandSummary + kUsageTail;
-}
-
-int usageError(const std::string& message) {
-    std::cerr << "settings-sim: " << message << "\n" << usage() << std::endl;
-    return device::kScenarioBadInput;
-}
+std::string help() { return std::string(kHelpHead) + device::settingsapp::kCommandSummary + kUsageTail; }
 
 std::filesystem::path defaultBundle() {
 #ifdef ORRERY_SETTINGS_BUNDLE
@@ -80,55 +73,26 @@ int main(int argc, char** argv) {
     device::settingsapp::SettingsOptions options;
     options.builtBundle = defaultBundle();
     std::string script;
-    bool headless = false, haveRoot = false;
+    bool headless = false;
     double scale = 0;  // the largest that fits the display
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage() << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--scale") {
-            auto v = value();
-            char* end = nullptr;
-            double s = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(s >= 0.5 && s <= 4)) return usageError("--scale needs a number from 0.5 to 4");
-            scale = s;
-        } else if (arg == "--root" || arg == "--script" || arg == "--bundle") {
-            auto v = value();
-            if (!v) return usageError(std::string(arg) + " needs a value");
-            if (arg == "--root") {
-                options.deviceRoot = *v;
-                haveRoot = true;
-            } else if (arg == "--script") {
-                script = *v;
-            } else {
-                options.builtBundle = *v;
-            }
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
-    }
-    if (!haveRoot) return usageError("--root DIR is required");
-    if (headless && script.empty()) return usageError("--script FILE|- is required with --headless");
-    if (!headless && !script.empty()) return usageError("--script runs only with --headless");
-    if (options.builtBundle.empty()) return usageError("this build made no settings bundle: give --bundle DIR");
+    arguments::CommandLine line("settings-sim", kUsage, help);
+    line.rootOption()
+        .flag("--headless", [&] { headless = true; })
+        .option("--scale", "N", arguments::numberIn(0.5, 4, scale))
+        .text("--script", "FILE", script)
+        .option("--bundle", "DIR", [&](const std::string& bundle) -> std::optional<std::string> {
+            options.builtBundle = bundle;
+            return std::nullopt;
+        });
+    if (auto status = line.parse(argc, argv)) return *status;
+    if (headless && script.empty()) return line.fail("--script FILE|- is required with --headless");
+    if (!headless && !script.empty()) return line.fail("--script runs only with --headless");
+    if (options.builtBundle.empty()) return line.fail("this build made no settings bundle: give --bundle DIR");
 #ifndef ORRERY_WINDOW
-    if (!headless) return usageError("this build has no window (SDL2 was not found): use --headless");
+    if (!headless) return line.fail("this build has no window (SDL2 was not found): use --headless");
 #endif
 
-    std::error_code error;
-    std::filesystem::create_directories(options.deviceRoot, error);
-    options.deviceRoot = std::filesystem::absolute(options.deviceRoot, error);
-    if (!std::filesystem::is_directory(options.deviceRoot)) {
-        std::cerr << "settings-sim: cannot use " << options.deviceRoot << " as the device root" << std::endl;
-        return device::kScenarioFailed;
-    }
+    if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
 #ifdef ORRERY_WINDOW
     if (!headless) return device::settingsapp::runInWindow(options, scale);
 #endif

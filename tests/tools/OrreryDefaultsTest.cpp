@@ -5,10 +5,10 @@
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,84 +20,9 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs a program with the given arguments and extra environment entries,
-// collecting its output through files in `scratch`.
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& scratch, const std::vector<std::string>& extraEnvironment = {}) {
-    const auto outPath = scratch / "stdout", errPath = scratch / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> argvStorage{program};
-    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStorage(extraEnvironment);
-    for (char** e = environ; *e; ++e) envStorage.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : envStorage) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = slurp(outPath);
-    outcome.err = slurp(errPath);
-    return outcome;
-}
-
-// Starts a program without waiting for it; its output goes to files in `scratch`.
-pid_t startProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& scratch) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (scratch / "started.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (scratch / "started.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> argvStorage{program};
-    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
-// Bounded wait for a file to contain `text`; it normally does at once.
-bool waitForText(const std::filesystem::path& path, const std::string& text) {
-    for (int turn = 0; turn < 200; ++turn) {
-        if (slurp(path).find(text) != std::string::npos) return true;
-        usleep(25000);
-    }
-    return false;
-}
+using namespace toolstest;
 
 class OrreryDefaults : public testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tools/arguments/CommandLine.h"
 #include "tools/orrery-defaults/Failure.h"
 #include "tools/orrery-defaults/KeyDescription.h"
 #include "tools/orrery-defaults/Monitor.h"
@@ -14,7 +15,6 @@
 #include "tools/orrery-defaults/ValueText.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <span>
 #include <string>
@@ -210,46 +210,11 @@ int importCommand(std::span<const std::string> args) {
     return 0;
 }
 
-std::filesystem::path defaultRoot() {
-    const char* fromEnvironment = std::getenv("ORRERY_ROOT");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : "device-root";
+std::string help() {
+    return "\nReads and writes the dock's settings file, DIR" + std::string(contract::settingsFilePath()) + ".\n" + kHelp;
 }
 
-// Takes the options before the command: --root DIR and --root=DIR.
-std::filesystem::path takeRoot(std::span<const std::string>& rest) {
-    std::filesystem::path root = defaultRoot();
-    while (!rest.empty() && rest[0].starts_with("--root")) {
-        if (rest[0].starts_with("--root=")) {
-            root = rest[0].substr(7);
-            rest = rest.subspan(1);
-        } else if (rest[0] == "--root") {
-            if (rest.size() < 2) throw usage("--root needs a directory");
-            root = rest[1];
-            rest = rest.subspan(2);
-        } else {
-            break;
-        }
-        if (root.empty()) throw usage("--root needs a directory");
-    }
-    return root;
-}
-
-int run(const std::vector<std::string>& args) {
-    std::span<const std::string> rest(args);
-    const std::filesystem::path root = takeRoot(rest);
-    if (rest.empty()) throw usage("no command given");
-    const std::string& command = rest[0];
-    if (command == "--help" || command == "-h") {
-        std::cout << kUsageLine << "\n\nReads and writes the dock's settings file, DIR"
-                  << contract::settingsFilePath() << ".\n" << kHelp;
-        return 0;
-    }
-    if (command == "--version") {
-        std::cout << "orrery-defaults " << ORRERY_VERSION << '\n';
-        return 0;
-    }
-    foundation::setDeviceRoot(root);
-    const auto commandArgs = rest.subspan(1);
+int runCommand(const std::string& command, std::span<const std::string> commandArgs) {
     if (command == "read") return readCommand(commandArgs);
     if (command == "write") return writeCommand(commandArgs);
     if (command == "delete") return deleteCommand(commandArgs);
@@ -268,11 +233,17 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    arguments::CommandLine line("orrery-defaults", kUsageLine, help);
+    line.rootOption().acceptWords();
+    if (auto status = line.parse(argc, argv)) return *status;
+    const std::vector<std::string>& words = line.words();
+    if (words.empty()) return line.fail("no command given");
+    foundation::setDeviceRoot(line.deviceRoot().value_or("device-root"));
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return runCommand(words[0], std::span(words).subspan(1));
     } catch (const Failure& failure) {
+        if (failure.showUsage) return line.fail(failure.message);
         std::cerr << "orrery-defaults: " << failure.message << '\n';
-        if (failure.showUsage) std::cerr << kUsageLine << '\n';
         return failure.exitStatus;
     }
 }
