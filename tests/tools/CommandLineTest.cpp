@@ -95,7 +95,7 @@ TEST_F(CommandLineTest, HelpAndVersionEndTheParseWithSuccess) {
     for (const char* word : {"--help", "-h"}) {
         const Parsed help = parse({word, "--frobnicate"});
         EXPECT_EQ(help.status, 0);
-        EXPECT_EQ(help.out, std::string(kUsage) + "\n\nThe whole help.\n\n");
+        EXPECT_EQ(help.out, std::string(kUsage) + "\n\nThe whole help.\n");
     }
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.status, 0);

@@ -119,17 +119,43 @@ TEST_F(OrreryDefaults, EffectiveAppliesTheNoFileAndMissingKeyRules) {
     const Outcome noFile = tool({"effective"});
     ASSERT_EQ(noFile.exitStatus, 0) << noFile.err;
     for (const char* expected : {"\"kListValue\": 3", "\"dockRadius-portrait\": 96.0", "\"wraps\": true",
-                                 "\"decelerationRate\": 0.8500000238418579", "\"GlowColor\": null",
-                                 "\"iconSpacing-landscape\": 1.399999976158142", "\"maxVisIcons-landscape\": 8"})
+                                 "\"decelerationRate\": 0.85,", "\"GlowColor\": null",
+                                 "\"iconSpacing-landscape\": 1.4,", "\"maxVisIcons-landscape\": 8"})
         EXPECT_NE(noFile.out.find(expected), std::string::npos) << expected << " in " << noFile.out;
 
     ASSERT_EQ(tool({"write", "perspective", "-float", "0.01"}).exitStatus, 0);
     ASSERT_EQ(tool({"write", "maxVisIcons-landscape", "-string", "12", "--force"}).exitStatus, 0);
     const Outcome withFile = tool({"effective"});
     ASSERT_EQ(withFile.exitStatus, 0) << withFile.err;
-    for (const char* expected : {"\"dockRadius-portrait\": 5.0", "\"perspective\": -0.009999999776482582",
+    for (const char* expected : {"\"dockRadius-portrait\": 5.0", "\"perspective\": -0.01,",
                                  "\"maxVisIcons-landscape\": 12", "\"red\": 0.0", "\"alpha\": 1.0"})
         EXPECT_NE(withFile.out.find(expected), std::string::npos) << expected << " in " << withFile.out;
+}
+
+TEST_F(OrreryDefaults, ReadShowsTheStoredRealExactly) {
+    // A double the file holds is not rounded to single precision by read.
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.8500000238418579"}).exitStatus, 0);
+    EXPECT_EQ(tool({"read", "tilt-portrait"}).out, "0.8500000238418579\n");
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.3"}).exitStatus, 0);
+    EXPECT_EQ(tool({"read", "tilt-portrait"}).out, "0.3\n");
+    EXPECT_NE(tool({"effective"}).out.find("\"tilt-portrait\": 0.3,"), std::string::npos) << "0.3 in single precision";
+}
+
+TEST_F(OrreryDefaults, EveryOutputEndsWithExactlyOneNewline) {
+    ASSERT_EQ(tool({"write", "enabledApps", "-array", "a", "b"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.5"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "2"}).exitStatus, 0);
+    const std::vector<std::vector<std::string>> commands{
+        {"read"}, {"read", "enabledApps"}, {"read", "tilt-portrait"}, {"read", "kListValue"}, {"keys"},
+        {"describe", "enabledApps"}, {"effective"}, {"--help"}, {"--version"},
+    };
+    for (const auto& args : commands) {
+        const Outcome outcome = tool(args);
+        ASSERT_EQ(outcome.exitStatus, 0) << args[0] << outcome.err;
+        ASSERT_FALSE(outcome.out.empty()) << args[0];
+        EXPECT_TRUE(outcome.out.ends_with("\n") && !outcome.out.ends_with("\n\n"))
+            << args[0] << (args.size() > 1 ? " " + args[1] : "") << ": " << outcome.out;
+    }
 }
 
 TEST_F(OrreryDefaults, BadInputFailsAndLeavesTheFileByteIdentical) {
@@ -286,9 +312,9 @@ TEST_F(OrreryDefaults, KeysListTheTableAndDescribeTellsTypeRangeNotificationAndD
         {"tilt-landscape",
          {"tilt-landscape: tilt of the cover-flow types\n", "  type          real\n", "  range         0 to 1\n",
           "  notification  OrreryDockChangedNotification\n",
-          "  default       0.8999999761581421 (dock, key missing), 0.8999999761581421 (dock, no settings file), "
-          "0.8999999761581421 (settings page)\n",
-          "  first run     not written\n", "  reset         0.8999999761581421\n"}},
+          "  default       0.9 (dock, key missing), 0.9 (dock, no settings file), "
+          "0.9 (settings page)\n",
+          "  first run     not written\n", "  reset         0.9\n"}},
         {"kListValue",
          {"  type          text holding a decimal code\n", "  range         0 to 10\n",
           "  codes         0 Linear\n                1 Rotary\n", "               10 Inverted Time Machine\n",

@@ -92,7 +92,9 @@ std::optional<int> CommandLine::parse(std::span<const std::string> words) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         if (word == kHelpName || word == "-h") {
-            std::cout << usage_ << "\n" << help_() << std::endl;
+            std::string text = usage_ + "\n" + help_();
+            while (text.ends_with('\n')) text.pop_back();
+            std::cout << text << std::endl;
             return 0;
         }
         if (word == kVersionName) {
