@@ -217,12 +217,26 @@ TEST_F(OrreryDefaults, AnUnreadableFileIsNeitherReadNorReplaced) {
     EXPECT_NE(tool({"effective"}).out.find("\"dockRadius-portrait\": 96.0"), std::string::npos);
 }
 
-TEST_F(OrreryDefaults, NotifyWithoutASessionBusSaysSoAfterWriting) {
-    const Outcome outcome =
-        tool({"write", "wraps", "-bool", "false", "--notify"}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
-    EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_NE(outcome.err.find("OrreryDockChangedNotification"), std::string::npos) << outcome.err;
-    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"wraps", foundation::PlistValue(false)}}));
+TEST_F(OrreryDefaults, NotifyWithoutASessionBusWritesAndWarnsOnce) {
+    const struct {
+        std::vector<std::string> command;
+        const char* named;
+    } cases[] = {
+        {{"write", "wraps", "-bool", "false", "--notify"}, "OrreryDockChangedNotification reached"},
+        {{"delete", "wraps", "--notify"}, "OrreryDockChangedNotification reached"},
+        {{"import", "--notify"}, "and the others reached"},
+    };
+    ASSERT_EQ(tool({"write", "wraps", "-bool", "true"}).exitStatus, 0);
+    ASSERT_EQ(tool({"export"}).exitStatus, 0);
+    for (const auto& c : cases) {
+        const Outcome outcome = tool(c.command, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
+        EXPECT_EQ(outcome.exitStatus, 0) << c.command[0] << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find("orrery-defaults: warning: the settings file was written"), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << "said once: " << outcome.err;
+    }
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"wraps", foundation::PlistValue(true)}}))
+        << "the import after the delete brought the exported file back";
 }
 
 TEST_F(OrreryDefaults, HelpDescribesTheCommands) {

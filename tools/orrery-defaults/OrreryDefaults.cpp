@@ -76,8 +76,9 @@ on the session bus after the write; keys without a notification post nothing;
 import posts all six.
 
 Other keys than the dock's survive every write but import. Exit status: 0 on
-success, 1 when a file cannot be read or written or the notification cannot
-leave this process, 2 for a command line that cannot be understood or a value
+success (a notification that cannot leave this process, when no session bus
+is reachable, is a warning: the file was written), 1 when a file cannot be
+read or written, 2 for a command line that cannot be understood or a value
 that does not fit its key; on failure the settings file is left as it was.
 )";
 
@@ -105,15 +106,21 @@ TrailingFlags takeFlags(std::span<const std::string>& args, bool forceAllowed) {
     return flags;
 }
 
+// The write has succeeded whatever happens here: an announcement that cannot
+// be made is a warning, not a failure.
 void postGroups(std::span<const contract::ChangeGroup> groups) {
     if (groups.empty()) return;
+    // Asked before the system-wide centre exists, which would say it too.
+    if (const auto why = foundation::sessionBusUnreachable()) {
+        std::cerr << "orrery-defaults: warning: the settings file was written, but no session bus is reachable ("
+                  << *why << "): " << contract::notificationName(groups.front())
+                  << (groups.size() > 1 ? " and the others" : "") << " reached no other process" << std::endl;
+        return;
+    }
     foundation::RunLoop::main();  // the bus is served by the main loop of this thread
     contract::postChangeNotifications(groups);
-    if (!foundation::systemCenterUsesBus())
-        throw Failure{kFileFailure, "the settings file was written, but no session bus is reachable: " +
-                                        std::string(contract::notificationName(groups.front())) +
-                                        (groups.size() > 1 ? " and the others" : "") + " reached no other process"};
-    foundation::drainSystemNotifications();
+    // A bus lost since the question above: the centre has said so itself.
+    if (foundation::systemCenterUsesBus()) foundation::drainSystemNotifications();
 }
 
 void notifyChange(const std::string& key) {
