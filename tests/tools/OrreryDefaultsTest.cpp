@@ -489,15 +489,26 @@ TEST_F(OrreryDefaults, MonitorPrintsEachChangeNotificationAsItArrives) {
     ASSERT_GT(monitor, 0);
     ASSERT_TRUE(waitForText(scratch_ / "started.err", "monitoring")) << slurp(scratch_ / "started.err");
 
-    ASSERT_EQ(tool({"write", "GlowColor", "-string", "rgba:0:1:0:1:0", "--notify"}).exitStatus, 0);
+    // Each step waits for the monitor: the file it compares with is the one
+    // it finds when the notification arrives.
+    std::string expected;
+    const auto step = [&](const std::vector<std::string>& command, const std::string& printed) {
+        ASSERT_EQ(tool(command).exitStatus, 0) << command[0];
+        expected += printed;
+        ASSERT_TRUE(waitForText(scratch_ / "started.out", expected)) << slurp(scratch_ / "started.out");
+    };
+    step({"write", "GlowColor", "-string", "rgba:0:1:0:1:0", "--notify"},
+         "OrreryColorChangeNotification\n  GlowColor: \"rgba:0:1:0:1:0\"\n");
     ASSERT_EQ(tool({"write", "returnToIcon", "-string", "", "--notify"}).exitStatus, 0);  // announced by none
+    ASSERT_EQ(tool({"write", "enabledApps", "-array", "a", "b"}).exitStatus, 0);
     ASSERT_EQ(tool({"export"}).exitStatus, 0);
-    ASSERT_EQ(tool({"import", "--notify"}).exitStatus, 0);
-    const std::string expected =
-        "OrreryColorChangeNotification\nOrreryCarouselChangeNotification\nOrreryAppsChangedNotification\n"
-        "OrreryBadgeChangeNotification\nOrreryColorChangeNotification\nOrreryLabelChangeNotification\n"
-        "OrreryDockChangedNotification\n";
-    EXPECT_TRUE(waitForText(scratch_ / "started.out", expected)) << slurp(scratch_ / "started.out");
+    step({"write", "tilt-portrait", "-float", "0.5", "--notify"},
+         "OrreryDockChangedNotification\n  enabledApps: [a, b]\n  returnToIcon: \"\"\n  tilt-portrait: 0.5\n");
+    step({"delete", "GlowColor", "--notify"}, "OrreryColorChangeNotification\n  GlowColor removed\n");
+    step({"import", "--notify"},
+         "OrreryCarouselChangeNotification\n  GlowColor: \"rgba:0:1:0:1:0\"\n  tilt-portrait removed\n"
+         "OrreryAppsChangedNotification\nOrreryBadgeChangeNotification\nOrreryColorChangeNotification\n"
+         "OrreryLabelChangeNotification\nOrreryDockChangedNotification\n");
     kill(monitor, SIGINT);
     int status = 0;
     waitpid(monitor, &status, 0);

@@ -67,7 +67,9 @@ commands:
                    afterwards. Its values must fit their keys unless --force;
                    keys the dock does not know are taken as they are.
   monitor          print each change notification as it arrives on the session
-                   bus, one line each, until interrupted
+                   bus, one line each, then, indented, each key whose value
+                   changed since the file was last seen ("KEY: VALUE", or
+                   "KEY removed"), until interrupted
   --version        print the version
   --help           print this text
 

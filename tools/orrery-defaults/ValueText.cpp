@@ -48,6 +48,21 @@ std::string plainText(const foundation::PlistValue& value, Reals reals) {
     return xml;
 }
 
+std::string oneLineText(const foundation::PlistValue& value, Reals reals) {
+    if (const auto* text = value.string()) return "\"" + *text + "\"";
+    std::string line;
+    if (const auto* array = value.array()) {
+        for (const auto& element : *array) line += (line.empty() ? "" : ", ") + plainText(element, reals);
+        return "[" + line + "]";
+    }
+    if (const auto* dict = value.dict()) {
+        for (const auto& [key, element] : *dict)
+            line += (line.empty() ? "" : ", ") + key + ": " + oneLineText(element, reals);
+        return "{" + line + "}";
+    }
+    return plainText(value, reals);
+}
+
 foundation::Json toJson(const contract::DockValue& value) {
     return std::visit(Overloaded{
                           [](std::monostate) { return foundation::Json(); },

@@ -21,6 +21,10 @@ enum class Reals { stored, single };
 // as an XML property list of the value, without a final newline.
 std::string plainText(const foundation::PlistValue& value, Reals reals = Reals::stored);
 
+// The same on one line: a text in double quotes, a list as [a, b] (its
+// elements as plainText shows them), a dictionary as {key: value, ...}.
+std::string oneLineText(const foundation::PlistValue& value, Reals reals = Reals::stored);
+
 // Colours as {"red", "green", "blue", "alpha"} on the unit scale; nothing as
 // null; reals as Reals::single shows them.
 foundation::Json toJson(const contract::DockValue& value);
