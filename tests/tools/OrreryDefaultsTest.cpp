@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -435,6 +439,45 @@ TEST_F(OrreryDefaults, APermissionErrorIsReportedAsOne) {
     EXPECT_NE(written.err.find("cannot write " + settingsPath_.string() + ": Permission denied"), std::string::npos)
         << written.err;
     EXPECT_EQ(slurp(settingsPath_), before);
+}
+
+// Runs on a full disk: the test binary starts itself again in a mount
+// namespace of its own (unshare), where it mounts a small tmpfs as the device
+// root and fills it.
+TEST_F(OrreryDefaults, AFullDiskIsNamedAndLosesNothing) {
+    if (!std::getenv("ORRERY_DEFAULTS_TEST_FULL_DISK")) {
+        if (runProgram("unshare", {"-rm", "true"}, scratch_).exitStatus != 0)
+            GTEST_SKIP() << "no mount namespace can be made here (unshare -rm)";
+        const Outcome child = runProgram(
+            "unshare",
+            {"-rm", std::filesystem::read_symlink("/proc/self/exe").string(),
+             "--gtest_filter=OrreryDefaults.AFullDiskIsNamedAndLosesNothing"},
+            scratch_, {"ORRERY_DEFAULTS_TEST_FULL_DISK=1"});
+        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
+        return;
+    }
+    std::filesystem::create_directories(root_);
+    ASSERT_EQ(mount("tmpfs", root_.c_str(), "tmpfs", 0, "size=128k"), 0) << std::strerror(errno);
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "wraps", "-bool", "true"}).exitStatus, 0);
+    const auto exchange = scratch_ / "exchange.ors";  // off the full disk
+    ASSERT_EQ(tool({"export", exchange.string()}).exitStatus, 0);
+    {
+        std::ofstream fill(root_ / "fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    const std::string before = slurp(settingsPath_);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"write", "tilt-portrait", "-float", "0.5"}, {"delete", "wraps"},
+          {"import", exchange.string()}, {"export"}}) {
+        const Outcome outcome = tool(args);
+        EXPECT_EQ(outcome.exitStatus, 1) << args[0];
+        EXPECT_NE(outcome.err.find(": No space left on device"), std::string::npos) << args[0] << ": " << outcome.err;
+        EXPECT_EQ(slurp(settingsPath_), before) << args[0];
+    }
+    EXPECT_EQ(umount(root_.c_str()), 0);
 }
 
 // Runs on a private session bus: the test binary starts itself again under
