@@ -63,7 +63,7 @@ private:
             std::cerr << "springboard-sim: the home screen did not boot: " << booted.message << std::endl;
             return kScenarioFailed;
         }
-        screen_.showHelp(HelpOverlay::firstStart("springboard-sim"));
+        if (HelpOverlay::firstStart("springboard-sim")) screen_.showHelpAfterAlerts();
         return kScenarioOk;
     }
 

@@ -1,5 +1,7 @@
 #include "device/window/ScreenWindow.h"
 
+#include "platform/ui/AlertView.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -68,10 +70,13 @@ void ScreenWindow::cancelTouches() {
 }
 
 void ScreenWindow::showHelp(bool shown) {
+    helpAfterAlerts_ = false;
     if (helpShown_ == shown) return;
     helpShown_ = shown;
     frames_.invalidate();
 }
+
+void ScreenWindow::showHelpAfterAlerts() { helpAfterAlerts_ = true; }
 
 void ScreenWindow::press(ui::Point p) {
     scroller_.cancel();
@@ -90,6 +95,7 @@ void ScreenWindow::press(ui::Point p) {
 bool ScreenWindow::showFrame(const ui::Window& screen, const std::function<void()>& layout) {
     if (scroller_.isScrolling()) scroller_.frame();
     layout();
+    if (helpAfterAlerts_ && ui::AlertView::visibleAlerts().empty()) showHelp(true);
     const auto drawHelp = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
         if (!helpShown_) return;
         ui::Size size = screen.bounds().size;

@@ -47,6 +47,9 @@ public:
 
     bool helpShown() const { return helpShown_; }
     void showHelp(bool shown);
+    // Shows the help once no alert is showing: an alert up at the first start
+    // is read and answered first, and the two texts never mix.
+    void showHelpAfterAlerts();
 
     // Moves a scroll in progress on, lays the application out, then draws
     // `screen` when a frame is due; false when a due frame could not be drawn or shown.
@@ -71,6 +74,7 @@ private:
     std::optional<foundation::RunLoop::SourceId> eventSource_;
     std::optional<HelpOverlay> help_;
     bool helpShown_ = false;
+    bool helpAfterAlerts_ = false;
     bool fingerDown_ = false;
 };
 
