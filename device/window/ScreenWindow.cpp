@@ -84,6 +84,11 @@ void ScreenWindow::press(ui::Point p) {
         showHelp(false);
         return;
     }
+    if (cover_ && cover_->shown()) {
+        cover_->press(p);
+        return;
+    }
+    lastPress_ = p;
     if (const auto& overlay = frames_.alertOverlay()) {
         if (auto button = overlay->buttonAt(p)) overlay->alert()->dismissWithButtonIndex(*button);
         return;
@@ -96,14 +101,15 @@ bool ScreenWindow::showFrame(const ui::Window& screen, const std::function<void(
     if (scroller_.isScrolling()) scroller_.frame();
     layout();
     if (helpAfterAlerts_ && ui::AlertView::visibleAlerts().empty()) showHelp(true);
-    const auto drawHelp = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+    const auto drawOver = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+        if (cover_) cover_->draw(frame, now, overlay);
         if (!helpShown_) return;
         ui::Size size = screen.bounds().size;
         if (!help_ || help_->screen() != size) help_.emplace(helpTitle_, helpLines_, size);
         help_->drawOver(frame, now, overlay);
     };
     return frames_.update(screen, loop().now(), [this](const ui::Image& frame) { return window_->present(frame); },
-                          drawHelp);
+                          drawOver);
 }
 
 // Drawing may have queued window events unseen by the descriptor.

@@ -8,6 +8,8 @@
 #   a press held on the dock steps to the next hold action (status letter),
 #   and the title names the carousel type and the hold action in force;
 #   the right arrow key and the mouse wheel scroll the dock;
+#   a click on the dock launches its application: the card covers the screen,
+#   and Escape returns to the home screen;
 #   r turns the window to landscape; q quits with status 0.
 #   window_drag.sh SIMULATOR SETTINGS_TOOL
 set -euo pipefail
@@ -113,6 +115,21 @@ xdotool mousemove "$((X + 187))" "$dock_y" click 5
 sleep 1.5
 shot wheeled
 [ "$(differing arrowed wheeled "$dock")" -gt 500 ] || fail "the mouse wheel did not scroll the dock"
+
+# A click on the centred dock item launches it: its card covers the screen
+# until Escape (which then does not quit) brings the home screen back.
+shot home
+xdotool mousemove "$((X + 187))" "$dock_y" click 1
+sleep 1
+shot launched
+grep -q "springboard-sim: launched " "$work/log" || fail "the launch was not printed"
+[ "$(differing home launched "$above")" -gt 100000 ] || fail "the launched application's card does not cover the screen"
+xdotool key --window "$wid" Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Escape over a launched application quit the simulator"
+grep -q "springboard-sim: back on the home screen" "$work/log" || fail "the return was not printed"
+shot returned
+[ "$(differing home returned "$above")" -lt 100 ] || fail "Escape did not bring the home screen back"
 
 xdotool mousemove "$((X + 187))" "$dock_y" mousedown 1
 sleep 1
