@@ -32,9 +32,10 @@ Without --headless it shows the home screen in a window (N window pixels per
 point; unless given, the largest that fits the display; the window can be
 resized) on the real clock. Mouse: press, move and release is one finger (drag
 the dock to scroll it, click to tap, press and hold to hold); the wheel, the
-trackpad and the arrow keys scroll the dock by one item. Keys: r rotates
-between portrait and landscape, s resprings, h or ? shows the help (shown once
-at the first start), q or Escape quits. The title names the carousel type and
+trackpad and the arrow keys scroll the dock by one item. A launch shows the
+application's card until its home button, Home or Escape returns. Keys: r
+rotates between portrait and landscape, s resprings, h or ? shows the help
+(shown once at the first start, after the first-run alert), q or Escape quits. The title names the carousel type and
 the hold action in force.
 Settings written by another process with --notify arrive over the session bus.
 

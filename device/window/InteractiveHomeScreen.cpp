@@ -120,7 +120,8 @@ private:
                   << " points at " << scale_ << "x)\n"
                   << "  mouse: drag the dock to scroll it, click an icon to launch it, press and hold for the hold action\n"
                   << "  wheel, trackpad and arrow keys scroll the dock by one item\n"
-                  << "  keys:  r rotates, s resprings, h or ? shows the help, q or Escape quits" << std::endl;
+                  << "  keys:  r rotates, s resprings, h or ? shows the help, q or Escape quits\n"
+                  << "  over a launched application: its home button, Home or Escape returns" << std::endl;
     }
 
     // The title names the carousel type and the hold action in force.
