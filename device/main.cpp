@@ -1,9 +1,9 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
 #include "device/InstalledBeside.h"
+#include "device/SimulatorArguments.h"
 #include "device/Supervisor.h"
 #include "platform/foundation/Notifications.h"
-#include "tools/arguments/CommandLine.h"
 #ifdef ORRERY_WINDOW
 #include "device/window/WindowedSimulator.h"
 #endif
@@ -14,6 +14,12 @@
 #include <string>
 
 namespace {
+
+#ifdef ORRERY_WINDOW
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
 
 constexpr const char* kUsage = R"(usage: springboard-sim [--root DIR] --headless --script FILE|- [--dock-library PATH | --no-dock]
        springboard-sim [--root DIR] [--scale N] [--dock-library PATH | --no-dock]
@@ -97,35 +103,23 @@ std::optional<std::string> defaultDockLibrary() {
 int main(int argc, char** argv) {
     device::SimulatorOptions options;
     options.dockLibraryPath = defaultDockLibrary();
-    std::string script;
-    bool headless = false;
-    double scale = 0;  // 0: the largest that fits the display
+    device::SimulatorRun run;
     arguments::CommandLine line("springboard-sim", kUsage, [] { return std::string(kHelp); });
-    line.rootOption()
-        .flag("--headless", [&] { headless = true; })
+    device::addSimulatorRunOptions(line.rootOption(), run)
         .flag("--no-dock", [&] { options.dockLibraryPath.reset(); })
-        .option("--scale", "N", arguments::numberIn(0.5, 4, scale))
-        .text("--script", "FILE", script)
-        .option("--dock-library", "PATH", [&](const std::string& path) -> std::optional<std::string> {
-            options.dockLibraryPath = path;
-            return std::nullopt;
-        });
+        .text("--dock-library", "PATH", [&](const std::string& path) { options.dockLibraryPath = path; });
     if (auto status = line.parse(argc, argv)) return *status;
-    if (headless && script.empty()) return line.fail("--script FILE|- is required with --headless");
-    if (!headless && !script.empty()) return line.fail("--script runs only with --headless");
-#ifndef ORRERY_WINDOW
-    if (!headless) return line.fail("this build has no window (SDL2 was not found): use --headless");
-#endif
+    if (auto status = device::badSimulatorRun(line, run, kWindowBuilt)) return *status;
 
     if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
     sayWhenNoSessionBus();
 #ifdef ORRERY_WINDOW
-    if (!headless) return device::runInWindow(options, device::WindowOptions{scale});
+    if (!run.headless) return device::runInWindow(options, device::WindowOptions{run.scale});
 #endif
-    if (script == "-") return device::runScenario(std::cin, options);
-    std::ifstream file(script);
+    if (run.script == "-") return device::runScenario(std::cin, options);
+    std::ifstream file(run.script);
     if (!file) {
-        std::cerr << "springboard-sim: cannot read the script " << script << std::endl;
+        std::cerr << "springboard-sim: cannot read the script " << run.script << std::endl;
         return device::kScenarioFailed;
     }
     return device::runScenario(file, options);

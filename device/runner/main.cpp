@@ -57,17 +57,16 @@ int main(int argc, char** argv) {
     std::string script;
     // The options the runner hands on to one of the simulators.
     auto passedTo = [](std::vector<std::string>& simulatorOptions, std::string name) {
-        return [&simulatorOptions, name](const std::string& value) -> std::optional<std::string> {
+        return [&simulatorOptions, name](const std::string& value) {
             simulatorOptions.insert(simulatorOptions.end(), {name, value});
-            return std::nullopt;
         };
     };
     arguments::CommandLine line("orrery-device", kUsage, [] { return std::string(kHelp); });
     line.rootOption()
         .text("--script", "FILE", script)
         .flag("--no-dock", [&] { options.homeOptions.push_back("--no-dock"); })
-        .option("--dock-library", "PATH", passedTo(options.homeOptions, "--dock-library"))
-        .option("--bundle", "DIR", passedTo(options.settingsOptions, "--bundle"))
+        .text("--dock-library", "PATH", passedTo(options.homeOptions, "--dock-library"))
+        .text("--bundle", "DIR", passedTo(options.settingsOptions, "--bundle"))
         .text("--springboard-sim", "PATH", options.springboardSim)
         .text("--settings-sim", "PATH", options.settingsSim);
     if (auto status = line.parse(argc, argv)) return *status;

@@ -1,9 +1,9 @@
 // settings-sim: runs the simulated Settings application with the settings
 // bundle loaded into it, driven by a scenario of user actions and device events.
 #include "device/InstalledBeside.h"
+#include "device/SimulatorArguments.h"
 #include "device/settings-app/SettingsCommand.h"
 #include "device/settings-app/SettingsScenario.h"
-#include "tools/arguments/CommandLine.h"
 #ifdef ORRERY_WINDOW
 #include "device/settings-app/SettingsWindow.h"
 #endif
@@ -15,6 +15,12 @@
 #include <string>
 
 namespace {
+
+#ifdef ORRERY_WINDOW
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
 
 constexpr const char* kUsage = R"(usage: settings-sim [--root DIR] --headless --script FILE|- [--bundle DIR]
        settings-sim [--root DIR] [--scale N] [--bundle DIR]
@@ -72,34 +78,23 @@ std::filesystem::path defaultBundle() {
 int main(int argc, char** argv) {
     device::settingsapp::SettingsOptions options;
     options.builtBundle = defaultBundle();
-    std::string script;
-    bool headless = false;
-    double scale = 0;  // the largest that fits the display
+    device::SimulatorRun run;
     arguments::CommandLine line("settings-sim", kUsage, help);
-    line.rootOption()
-        .flag("--headless", [&] { headless = true; })
-        .option("--scale", "N", arguments::numberIn(0.5, 4, scale))
-        .text("--script", "FILE", script)
-        .option("--bundle", "DIR", [&](const std::string& bundle) -> std::optional<std::string> {
-            options.builtBundle = bundle;
-            return std::nullopt;
-        });
+    device::addSimulatorRunOptions(line.rootOption(), run).text("--bundle", "DIR", [&](const std::string& bundle) {
+        options.builtBundle = bundle;
+    });
     if (auto status = line.parse(argc, argv)) return *status;
-    if (headless && script.empty()) return line.fail("--script FILE|- is required with --headless");
-    if (!headless && !script.empty()) return line.fail("--script runs only with --headless");
+    if (auto status = device::badSimulatorRun(line, run, kWindowBuilt)) return *status;
     if (options.builtBundle.empty()) return line.fail("this build made no settings bundle: give --bundle DIR");
-#ifndef ORRERY_WINDOW
-    if (!headless) return line.fail("this build has no window (SDL2 was not found): use --headless");
-#endif
 
     if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
 #ifdef ORRERY_WINDOW
-    if (!headless) return device::settingsapp::runInWindow(options, scale);
+    if (!run.headless) return device::settingsapp::runInWindow(options, run.scale);
 #endif
-    if (script == "-") return device::settingsapp::runScenario(std::cin, options);
-    std::ifstream file(script);
+    if (run.script == "-") return device::settingsapp::runScenario(std::cin, options);
+    std::ifstream file(run.script);
     if (!file) {
-        std::cerr << "settings-sim: cannot read the script " << script << std::endl;
+        std::cerr << "settings-sim: cannot read the script " << run.script << std::endl;
         return device::kScenarioFailed;
     }
     return device::settingsapp::runScenario(file, options);

@@ -42,7 +42,10 @@ ui::Color averageColour(const ui::Image& image) {
 }
 
 LaunchCard::LaunchCard()
-    : root_(ui::View::make()), card_(ui::View::make()), content_(ui::View::make()), name_(ui::Label::make()),
+    : root_(ui::View::make()),
+      card_(ui::View::make()),
+      content_(ui::View::make()),
+      name_(ui::Label::make()),
       homeButton_(ui::View::make()) {
     render::installTextMeasurer();
     card_->setClipsToBounds(true);

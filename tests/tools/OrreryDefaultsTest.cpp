@@ -57,6 +57,20 @@ protected:
         return runProgram("setpriv", args, scratch_);
     }
 
+    // Runs this test case again in a child that `wrapper` starts, with the
+    // variable `marker` set; true in that child, where the case goes on.
+    bool inChildUnder(std::vector<std::string> wrapper, const char* marker) {
+        if (std::getenv(marker)) return true;
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string program = wrapper.front();
+        wrapper.erase(wrapper.begin());
+        wrapper.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
+        wrapper.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
+        const Outcome child = runProgram(program, wrapper, scratch_, {std::string(marker) + "=1"});
+        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
+        return false;
+    }
+
     void writeSettingsBytes(const std::string& bytes) {
         std::filesystem::create_directories(settingsPath_.parent_path());
         std::ofstream(settingsPath_, std::ios::binary) << bytes;
@@ -445,17 +459,10 @@ TEST_F(OrreryDefaults, APermissionErrorIsReportedAsOne) {
 // namespace of its own (unshare), where it mounts a small tmpfs as the device
 // root and fills it.
 TEST_F(OrreryDefaults, AFullDiskIsNamedAndLosesNothing) {
-    if (!std::getenv("ORRERY_DEFAULTS_TEST_FULL_DISK")) {
-        if (runProgram("unshare", {"-rm", "true"}, scratch_).exitStatus != 0)
-            GTEST_SKIP() << "no mount namespace can be made here (unshare -rm)";
-        const Outcome child = runProgram(
-            "unshare",
-            {"-rm", std::filesystem::read_symlink("/proc/self/exe").string(),
-             "--gtest_filter=OrreryDefaults.AFullDiskIsNamedAndLosesNothing"},
-            scratch_, {"ORRERY_DEFAULTS_TEST_FULL_DISK=1"});
-        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
-        return;
-    }
+    constexpr const char* kOnFullDisk = "ORRERY_DEFAULTS_TEST_FULL_DISK";
+    if (!std::getenv(kOnFullDisk) && runProgram("unshare", {"-rm", "true"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (unshare -rm)";
+    if (!inChildUnder({"unshare", "-rm"}, kOnFullDisk)) return;
     std::filesystem::create_directories(root_);
     ASSERT_EQ(mount("tmpfs", root_.c_str(), "tmpfs", 0, "size=128k"), 0) << std::strerror(errno);
     ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
@@ -483,19 +490,12 @@ TEST_F(OrreryDefaults, AFullDiskIsNamedAndLosesNothing) {
 // Runs on a private session bus: the test binary starts itself again under
 // dbus-run-session and this case subscribes, runs the tool and waits for the
 // notification to arrive from the other process.
-constexpr const char* kOnBusMarker = "ORRERY_DEFAULTS_TEST_ON_BUS=1";
+constexpr const char* kOnBus = "ORRERY_DEFAULTS_TEST_ON_BUS";
 
 TEST_F(OrreryDefaults, NotifyReachesAnotherProcessOnTheSessionBus) {
-    if (!std::getenv("ORRERY_DEFAULTS_TEST_ON_BUS")) {
-        if (runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
-            GTEST_SKIP() << "dbus-run-session is not installed";
-        const Outcome child = runProgram(
-            "dbus-run-session",
-            {"--", std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=OrreryDefaults.NotifyReachesAnotherProcessOnTheSessionBus"},
-            scratch_, {kOnBusMarker});
-        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
-        return;
-    }
+    if (!std::getenv(kOnBus) && runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "dbus-run-session is not installed";
+    if (!inChildUnder({"dbus-run-session", "--"}, kOnBus)) return;
     foundation::RunLoop::main().bindToCurrentThread();
     auto& center = foundation::systemNotificationCenter();
     ASSERT_TRUE(foundation::systemCenterUsesBus());
@@ -517,17 +517,9 @@ TEST_F(OrreryDefaults, MonitorWithoutASessionBusSaysSo) {
 }
 
 TEST_F(OrreryDefaults, MonitorPrintsEachChangeNotificationAsItArrives) {
-    if (!std::getenv("ORRERY_DEFAULTS_TEST_ON_BUS")) {
-        if (runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
-            GTEST_SKIP() << "dbus-run-session is not installed";
-        const Outcome child = runProgram(
-            "dbus-run-session",
-            {"--", std::filesystem::read_symlink("/proc/self/exe").string(),
-             "--gtest_filter=OrreryDefaults.MonitorPrintsEachChangeNotificationAsItArrives"},
-            scratch_, {kOnBusMarker});
-        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
-        return;
-    }
+    if (!std::getenv(kOnBus) && runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "dbus-run-session is not installed";
+    if (!inChildUnder({"dbus-run-session", "--"}, kOnBus)) return;
     const pid_t monitor = startProgram(ORRERY_DEFAULTS_PATH, {"--root", root_.string(), "monitor"}, scratch_);
     ASSERT_GT(monitor, 0);
     ASSERT_TRUE(waitForText(scratch_ / "started.err", "monitoring")) << slurp(scratch_ / "started.err");

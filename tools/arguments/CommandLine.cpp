@@ -25,10 +25,11 @@ CommandLine::CommandLine(std::string program, std::string usage, std::function<s
     : program_(std::move(program)), usage_(std::move(usage)), help_(std::move(help)) {}
 
 CommandLine& CommandLine::flag(std::string name, std::function<void()> seen) {
-    options_.push_back({std::move(name), "", [seen = std::move(seen)](const std::string&) -> std::optional<std::string> {
-                            seen();
-                            return std::nullopt;
-                        }});
+    options_.push_back(
+        {std::move(name), "", [seen = std::move(seen)](const std::string&) -> std::optional<std::string> {
+             seen();
+             return std::nullopt;
+         }});
     return *this;
 }
 
@@ -38,10 +39,15 @@ CommandLine& CommandLine::option(std::string name, std::string valueName, ValueT
 }
 
 CommandLine& CommandLine::text(std::string name, std::string valueName, std::string& target) {
-    return option(std::move(name), std::move(valueName), [&target](const std::string& value) -> std::optional<std::string> {
-        target = value;
-        return std::nullopt;
-    });
+    return text(std::move(name), std::move(valueName), [&target](const std::string& value) { target = value; });
+}
+
+CommandLine& CommandLine::text(std::string name, std::string valueName, std::function<void(const std::string&)> take) {
+    return option(std::move(name), std::move(valueName),
+                  [take = std::move(take)](const std::string& value) -> std::optional<std::string> {
+                      take(value);
+                      return std::nullopt;
+                  });
 }
 
 CommandLine& CommandLine::rootOption() {

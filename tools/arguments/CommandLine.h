@@ -25,6 +25,7 @@ public:
     CommandLine& flag(std::string name, std::function<void()> seen);
     CommandLine& option(std::string name, std::string valueName, ValueTaker take);
     CommandLine& text(std::string name, std::string valueName, std::string& target);
+    CommandLine& text(std::string name, std::string valueName, std::function<void(const std::string&)> take);
     // The device root: DIR of --root, else $ORRERY_ROOT; see deviceRoot().
     CommandLine& rootOption();
     // Words that are not options are taken (with every word after the first of
