@@ -24,12 +24,11 @@ if(TARGET Orrery)
   set_target_properties(Orrery PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
-# The programs built in this tree; each prints the project's version (--version).
+# The programs built in this tree.
 set(programs)
 foreach(program IN LISTS ORRERY_PROGRAMS)
   if(TARGET ${program})
     list(APPEND programs ${program})
-    target_compile_definitions(${program} PRIVATE ORRERY_VERSION="${PROJECT_VERSION}")
   endif()
 endforeach()
 

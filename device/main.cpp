@@ -1,28 +1,33 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
 #include "device/InstalledBeside.h"
+#include "device/SimulatorArguments.h"
 #include "device/Supervisor.h"
 #include "platform/foundation/Notifications.h"
 #ifdef ORRERY_WINDOW
 #include "device/window/WindowedSimulator.h"
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: springboard-sim --root DIR --headless --script FILE|- [--dock-library PATH | --no-dock]
-       springboard-sim --root DIR [--scale N] [--dock-library PATH | --no-dock]
-       springboard-sim --help | --version
+#ifdef ORRERY_WINDOW
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
 
+constexpr const char* kUsage = R"(usage: springboard-sim [--root DIR] --headless --script FILE|- [--dock-library PATH | --no-dock]
+       springboard-sim [--root DIR] [--scale N] [--dock-library PATH | --no-dock]
+       springboard-sim --help | --version)";
+constexpr const char* kHelp = R"(
 Runs the simulated home screen on the device root DIR (made and set up with
-the stock applications on first boot).
+the stock applications on first boot): --root DIR or --root=DIR, else
+$ORRERY_ROOT.
 
 With --headless it runs on a manual clock, executing the scenario FILE ("-"
 reads standard input) one command per line. "#" starts a comment. Each life of
@@ -33,9 +38,10 @@ Without --headless it shows the home screen in a window (N window pixels per
 point; unless given, the largest that fits the display; the window can be
 resized) on the real clock. Mouse: press, move and release is one finger (drag
 the dock to scroll it, click to tap, press and hold to hold); the wheel, the
-trackpad and the arrow keys scroll the dock by one item. Keys: r rotates
-between portrait and landscape, s resprings, h or ? shows the help (shown once
-at the first start), q or Escape quits. The title names the carousel type and
+trackpad and the arrow keys scroll the dock by one item. A launch shows the
+application's card until its home button, Home or Escape returns. Keys: r
+rotates between portrait and landscape, s resprings, h or ? shows the help
+(shown once at the first start, after the first-run alert), q or Escape quits. The title names the carousel type and
 the hold action in force.
 Settings written by another process with --notify arrive over the session bus.
 
@@ -68,18 +74,6 @@ Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be
 opened.)";
 
-struct Arguments {
-    device::SimulatorOptions options;
-    std::string script;
-    bool headless = false;
-    double scale = 0;  // 0: the largest that fits the display
-};
-
-int usageError(const std::string& message) {
-    std::cerr << "springboard-sim: " << message << "\n" << kUsage << std::endl;
-    return device::kScenarioBadInput;
-}
-
 // Said once here, before any home-screen life starts, instead of once by
 // each of them: they inherit the in-process centre, which holds no thread and
 // no connection, and stay quiet.
@@ -107,70 +101,26 @@ std::optional<std::string> defaultDockLibrary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments args;
-    args.options.dockLibraryPath = defaultDockLibrary();
-    bool haveRoot = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--version") {
-            std::cout << "springboard-sim " ORRERY_VERSION << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--headless") {
-            args.headless = true;
-        } else if (arg == "--no-dock") {
-            args.options.dockLibraryPath.reset();
-        } else if (arg == "--scale") {
-            auto v = value();
-            char* end = nullptr;
-            double scale = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(scale >= 0.5 && scale <= 4))
-                return usageError("--scale needs a number from 0.5 to 4");
-            args.scale = scale;
-        } else if (arg == "--root" || arg == "--script" || arg == "--dock-library") {
-            auto v = value();
-            if (!v) return usageError(std::string(arg) + " needs a value");
-            if (arg == "--root") {
-                args.options.deviceRoot = *v;
-                haveRoot = true;
-            } else if (arg == "--script") {
-                args.script = *v;
-            } else {
-                args.options.dockLibraryPath = *v;
-            }
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
-    }
-    if (!haveRoot) return usageError("--root DIR is required");
-    if (args.headless && args.script.empty()) return usageError("--script FILE|- is required with --headless");
-    if (!args.headless && !args.script.empty()) return usageError("--script runs only with --headless");
-#ifndef ORRERY_WINDOW
-    if (!args.headless) return usageError("this build has no window (SDL2 was not found): use --headless");
-#endif
+    device::SimulatorOptions options;
+    options.dockLibraryPath = defaultDockLibrary();
+    device::SimulatorRun run;
+    arguments::CommandLine line("springboard-sim", kUsage, [] { return std::string(kHelp); });
+    device::addSimulatorRunOptions(line.rootOption(), run)
+        .flag("--no-dock", [&] { options.dockLibraryPath.reset(); })
+        .text("--dock-library", "PATH", [&](const std::string& path) { options.dockLibraryPath = path; });
+    if (auto status = line.parse(argc, argv)) return *status;
+    if (auto status = device::badSimulatorRun(line, run, kWindowBuilt)) return *status;
 
-    std::error_code error;
-    std::filesystem::create_directories(args.options.deviceRoot, error);
-    args.options.deviceRoot = std::filesystem::absolute(args.options.deviceRoot, error);
-    if (!std::filesystem::is_directory(args.options.deviceRoot)) {
-        std::cerr << "springboard-sim: cannot use " << args.options.deviceRoot << " as the device root" << std::endl;
-        return device::kScenarioFailed;
-    }
+    if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
     sayWhenNoSessionBus();
 #ifdef ORRERY_WINDOW
-    if (!args.headless) return device::runInWindow(args.options, device::WindowOptions{args.scale});
+    if (!run.headless) return device::runInWindow(options, device::WindowOptions{run.scale});
 #endif
-    if (args.script == "-") return device::runScenario(std::cin, args.options);
-    std::ifstream file(args.script);
+    if (run.script == "-") return device::runScenario(std::cin, options);
+    std::ifstream file(run.script);
     if (!file) {
-        std::cerr << "springboard-sim: cannot read the script " << args.script << std::endl;
+        std::cerr << "springboard-sim: cannot read the script " << run.script << std::endl;
         return device::kScenarioFailed;
     }
-    return device::runScenario(file, args.options);
+    return device::runScenario(file, options);
 }

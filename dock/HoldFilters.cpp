@@ -35,9 +35,11 @@ void Orrery::reloadItemsWithHoldSection(std::optional<std::int64_t> code) {
         holdStatusLabel_->setText(std::string(contract::kHoldActions[requested].statusLetter));
         items_ = itemsForHoldAction(requested);
     }
-    carousel_->scrollToItemAtIndex(0, false);
     currentLongHold_ = requested;
+    // Reload before the scroll: the scroll's change of centred item plays its
+    // animation on the centred view, which must be one of the new list.
     reloadCarousel();
+    carousel_->scrollToItemAtIndex(0, false);
 }
 
 std::shared_ptr<IdentifierList> Orrery::itemsForHoldAction(std::int64_t code) {

@@ -55,7 +55,7 @@ ui::View::Ptr Orrery::viewForItemAtIndex(Zoetrope&, std::int64_t index, ui::View
         view = IconFinder::sharedInstance().getIconViewWithID((*items_)[index], keepBadge, keepLabel);
         if (view) view->setUserInteractionEnabled(false);
     }
-    if (!view) return reusingView ? reusingView : fallbackItemView();
+    if (!view) return fallbackItemView(std::move(reusingView));
 
     const std::string& identifier = (*items_)[index];
     const IdentifierList& running = *runningApplications();
@@ -70,7 +70,10 @@ ui::View::Ptr Orrery::viewForItemAtIndex(Zoetrope&, std::int64_t index, ui::View
     return view;
 }
 
-ui::View::Ptr Orrery::fallbackItemView() {
+// A reused view may be the icon view of another application: only a reused
+// fallback view can stand in, or the slot would show (and a tap launch) that one.
+ui::View::Ptr Orrery::fallbackItemView(ui::View::Ptr reusingView) {
+    if (reusingView && !host::isIconView(reusingView)) return reusingView;
     ui::View::Ptr container = ui::View::make(kFallbackFrame);
     auto imageView = ui::ImageView::make(kFallbackImageFrame);
     imageView->setImage(IconFinder::sharedInstance().getImageWithID(kFallbackIconIdentifier, 1));

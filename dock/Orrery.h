@@ -79,7 +79,7 @@ private:
     std::shared_ptr<IdentifierList> badgedApplications(bool followedByEnabled);
     std::int64_t nextHoldAction() const;
     void slideToHoldAction(std::int64_t next);
-    ui::View::Ptr fallbackItemView();
+    ui::View::Ptr fallbackItemView(ui::View::Ptr reusingView);
 
     std::shared_ptr<Carousel> carousel_;
     std::shared_ptr<IdentifierList> items_;

@@ -4,22 +4,22 @@
 #include "device/InstalledBeside.h"
 #include "device/runner/DeviceRunner.h"
 #include "device/runner/SessionBus.h"
+#include "tools/arguments/CommandLine.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: orrery-device --root DIR --script FILE|- [--dock-library PATH | --no-dock] [--bundle DIR]
+constexpr const char* kUsage = R"(usage: orrery-device [--root DIR] --script FILE|- [--dock-library PATH | --no-dock] [--bundle DIR]
                      [--springboard-sim PATH] [--settings-sim PATH]
-       orrery-device --help | --version
-
-Runs the two applications of one simulated device on the device root DIR:
+       orrery-device --help | --version)";
+constexpr const char* kHelp = R"(
+Runs the two applications of one simulated device on the device root DIR
+(--root DIR or --root=DIR, else $ORRERY_ROOT):
 the home screen (springboard-sim) and the Settings application
 (settings-sim), each headless on its own manual clock, on one session bus:
 the one DBUS_SESSION_BUS_ADDRESS names, or, when none is running, a private
@@ -47,11 +47,6 @@ Exit status: 0 when the scenario ran to its end, 2 for a line without an
 application, an unknown command or a bad argument, 1 when the device failed
 (an application stopped, no session bus could be started).)";
 
-int usageError(const std::string& message) {
-    std::cerr << "orrery-device: " << message << "\n" << kUsage << std::endl;
-    return device::kScenarioBadInput;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,53 +55,23 @@ int main(int argc, char** argv) {
     options.springboardSim = device::installedBesideThisProgram("springboard-sim").value_or(ORRERY_SPRINGBOARD_SIM).string();
     options.settingsSim = device::installedBesideThisProgram("settings-sim").value_or(ORRERY_SETTINGS_SIM).string();
     std::string script;
-    bool haveRoot = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
+    // The options the runner hands on to one of the simulators.
+    auto passedTo = [](std::vector<std::string>& simulatorOptions, std::string name) {
+        return [&simulatorOptions, name](const std::string& value) {
+            simulatorOptions.insert(simulatorOptions.end(), {name, value});
         };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--version") {
-            std::cout << "orrery-device " ORRERY_VERSION << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--no-dock") {
-            options.homeOptions.push_back("--no-dock");
-        } else if (arg == "--root" || arg == "--script" || arg == "--dock-library" || arg == "--bundle" ||
-                   arg == "--springboard-sim" || arg == "--settings-sim") {
-            auto v = value();
-            if (!v) return usageError(std::string(arg) + " needs a value");
-            if (arg == "--root") {
-                options.deviceRoot = *v;
-                haveRoot = true;
-            } else if (arg == "--script") {
-                script = *v;
-            } else if (arg == "--dock-library") {
-                options.homeOptions.insert(options.homeOptions.end(), {"--dock-library", *v});
-            } else if (arg == "--bundle") {
-                options.settingsOptions.insert(options.settingsOptions.end(), {"--bundle", *v});
-            } else if (arg == "--springboard-sim") {
-                options.springboardSim = *v;
-            } else {
-                options.settingsSim = *v;
-            }
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
-    }
-    if (!haveRoot) return usageError("--root DIR is required");
-    if (script.empty()) return usageError("--script FILE|- is required");
-
-    std::error_code error;
-    std::filesystem::create_directories(options.deviceRoot, error);
-    options.deviceRoot = std::filesystem::absolute(options.deviceRoot, error);
-    if (!std::filesystem::is_directory(options.deviceRoot)) {
-        std::cerr << "orrery-device: cannot use " << options.deviceRoot << " as the device root" << std::endl;
-        return device::kScenarioFailed;
-    }
+    };
+    arguments::CommandLine line("orrery-device", kUsage, [] { return std::string(kHelp); });
+    line.rootOption()
+        .text("--script", "FILE", script)
+        .flag("--no-dock", [&] { options.homeOptions.push_back("--no-dock"); })
+        .text("--dock-library", "PATH", passedTo(options.homeOptions, "--dock-library"))
+        .text("--bundle", "DIR", passedTo(options.settingsOptions, "--bundle"))
+        .text("--springboard-sim", "PATH", options.springboardSim)
+        .text("--settings-sim", "PATH", options.settingsSim);
+    if (auto status = line.parse(argc, argv)) return *status;
+    if (script.empty()) return line.fail("--script FILE|- is required");
+    if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
     std::ifstream file;
     if (script != "-") {
         file.open(script);

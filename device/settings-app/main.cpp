@@ -1,29 +1,34 @@
 // settings-sim: runs the simulated Settings application with the settings
 // bundle loaded into it, driven by a scenario of user actions and device events.
 #include "device/InstalledBeside.h"
+#include "device/SimulatorArguments.h"
 #include "device/settings-app/SettingsCommand.h"
 #include "device/settings-app/SettingsScenario.h"
 #ifdef ORRERY_WINDOW
 #include "device/settings-app/SettingsWindow.h"
 #endif
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <system_error>
 
 namespace {
 
-constexpr const char* kUsageHead = R"(usage: settings-sim --root DIR --headless --script FILE|- [--bundle DIR]
-       settings-sim --root DIR [--scale N] [--bundle DIR]
-       settings-sim --help | --version
+#ifdef ORRERY_WINDOW
+constexpr bool kWindowBuilt = true;
+#else
+constexpr bool kWindowBuilt = false;
+#endif
 
+constexpr const char* kUsage = R"(usage: settings-sim [--root DIR] --headless --script FILE|- [--bundle DIR]
+       settings-sim [--root DIR] [--scale N] [--bundle DIR]
+       settings-sim --help | --version)";
+constexpr const char* kHelpHead = R"(
 Runs the simulated Settings application on the device root DIR (set up with
-the stock applications on first boot). At boot the settings bundle the build
+the stock applications on first boot): --root DIR or --root=DIR, else
+$ORRERY_ROOT. At boot the settings bundle the build
 made (or DIR of --bundle) is copied into the device's
 "/Library/PreferenceBundles/OrrerySettings.bundle/" when it is newer, and
 loaded from there; open shows the product's root page.
@@ -57,14 +62,7 @@ Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be
 opened.)";
 
-std::string usage() {
-    return std::string(kUsageHead) + device::settingsapp::kCommandSummary + kUsageTail;
-}
-
-int usageError(const std::string& message) {
-    std::cerr << "settings-sim: " << message << "\n" << usage() << std::endl;
-    return device::kScenarioBadInput;
-}
+std::string help() { return std::string(kHelpHead) + device::settingsapp::kCommandSummary + kUsageTail; }
 
 std::filesystem::path defaultBundle() {
 #ifdef ORRERY_SETTINGS_BUNDLE
@@ -80,66 +78,23 @@ std::filesystem::path defaultBundle() {
 int main(int argc, char** argv) {
     device::settingsapp::SettingsOptions options;
     options.builtBundle = defaultBundle();
-    std::string script;
-    bool headless = false, haveRoot = false;
-    double scale = 0;  // the largest that fits the display
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << usage() << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--version") {
-            std::cout << "settings-sim " ORRERY_VERSION << std::endl;
-            return device::kScenarioOk;
-        } else if (arg == "--headless") {
-            headless = true;
-        } else if (arg == "--scale") {
-            auto v = value();
-            char* end = nullptr;
-            double s = v ? std::strtod(v->c_str(), &end) : 0;
-            if (!v || *end != '\0' || !(s >= 0.5 && s <= 4)) return usageError("--scale needs a number from 0.5 to 4");
-            scale = s;
-        } else if (arg == "--root" || arg == "--script" || arg == "--bundle") {
-            auto v = value();
-            if (!v) return usageError(std::string(arg) + " needs a value");
-            if (arg == "--root") {
-                options.deviceRoot = *v;
-                haveRoot = true;
-            } else if (arg == "--script") {
-                script = *v;
-            } else {
-                options.builtBundle = *v;
-            }
-        } else {
-            return usageError("unknown option " + std::string(arg));
-        }
-    }
-    if (!haveRoot) return usageError("--root DIR is required");
-    if (headless && script.empty()) return usageError("--script FILE|- is required with --headless");
-    if (!headless && !script.empty()) return usageError("--script runs only with --headless");
-    if (options.builtBundle.empty()) return usageError("this build made no settings bundle: give --bundle DIR");
-#ifndef ORRERY_WINDOW
-    if (!headless) return usageError("this build has no window (SDL2 was not found): use --headless");
-#endif
+    device::SimulatorRun run;
+    arguments::CommandLine line("settings-sim", kUsage, help);
+    device::addSimulatorRunOptions(line.rootOption(), run).text("--bundle", "DIR", [&](const std::string& bundle) {
+        options.builtBundle = bundle;
+    });
+    if (auto status = line.parse(argc, argv)) return *status;
+    if (auto status = device::badSimulatorRun(line, run, kWindowBuilt)) return *status;
+    if (options.builtBundle.empty()) return line.fail("this build made no settings bundle: give --bundle DIR");
 
-    std::error_code error;
-    std::filesystem::create_directories(options.deviceRoot, error);
-    options.deviceRoot = std::filesystem::absolute(options.deviceRoot, error);
-    if (!std::filesystem::is_directory(options.deviceRoot)) {
-        std::cerr << "settings-sim: cannot use " << options.deviceRoot << " as the device root" << std::endl;
-        return device::kScenarioFailed;
-    }
+    if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
 #ifdef ORRERY_WINDOW
-    if (!headless) return device::settingsapp::runInWindow(options, scale);
+    if (!run.headless) return device::settingsapp::runInWindow(options, run.scale);
 #endif
-    if (script == "-") return device::settingsapp::runScenario(std::cin, options);
-    std::ifstream file(script);
+    if (run.script == "-") return device::settingsapp::runScenario(std::cin, options);
+    std::ifstream file(run.script);
     if (!file) {
-        std::cerr << "settings-sim: cannot read the script " << script << std::endl;
+        std::cerr << "settings-sim: cannot read the script " << run.script << std::endl;
         return device::kScenarioFailed;
     }
     return device::settingsapp::runScenario(file, options);

@@ -2,6 +2,7 @@
 
 #include "device/DeviceSession.h"
 #include "device/window/DockFacts.h"
+#include "device/window/LaunchCard.h"
 #include "device/window/ScreenWindow.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceFiles.h"
@@ -20,12 +21,15 @@ namespace {
 
 // The title follows the dock at most twice a second, after frames that may have changed it.
 constexpr double kDockLookSeconds = 0.5;
+// A launched icon grows out of a square this wide around the click.
+constexpr double kLaunchedIconSize = 60;
 
 const std::vector<std::string> kHelp = {
     "Mouse: drag the dock to scroll it, click an icon to launch it, press and hold for the next hold action.",
     "Wheel, trackpad, arrow keys: scroll the dock by one item.",
     "r: rotate between portrait and landscape",
     "s: respring (a new home screen)",
+    "Home or Escape: back from a launched application to the home screen",
     "q or Escape: quit",
     "h or ?: show or hide this help",
 };
@@ -63,7 +67,15 @@ private:
             std::cerr << "springboard-sim: the home screen did not boot: " << booted.message << std::endl;
             return kScenarioFailed;
         }
-        screen_.showHelp(HelpOverlay::firstStart("springboard-sim"));
+        if (HelpOverlay::firstStart("springboard-sim")) screen_.showHelpAfterAlerts();
+        launchesSeen_ = board().launched().size();
+        screen_.setCover({[this] { return card_.shown(); },
+                          [this](ui::Point p) {
+                              if (card_.press(p)) sayBackHome();
+                          },
+                          [this](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+                              card_.drawOver(frame, board().window()->bounds().size, now, overlay);
+                          }});
         return kScenarioOk;
     }
 
@@ -74,6 +86,7 @@ private:
             Next next = session_.takeRespringRequest() ? Next::Respring : handleEvents();
             if (next == Next::Quit) return kScenarioOk;
             if (next == Next::Respring) return kRespringRequested;
+            showLaunches();
             if (!screen_.showFrame(*board().window(), [this] { home().layoutPass(); })) {
                 std::cerr << "springboard-sim: cannot draw the screen into the window" << std::endl;
                 return kScenarioFailed;
@@ -107,7 +120,8 @@ private:
                   << " points at " << scale_ << "x)\n"
                   << "  mouse: drag the dock to scroll it, click an icon to launch it, press and hold for the hold action\n"
                   << "  wheel, trackpad and arrow keys scroll the dock by one item\n"
-                  << "  keys:  r rotates, s resprings, h or ? shows the help, q or Escape quits" << std::endl;
+                  << "  keys:  r rotates, s resprings, h or ? shows the help, q or Escape quits\n"
+                  << "  over a launched application: its home button, Home or Escape returns" << std::endl;
     }
 
     // The title names the carousel type and the hold action in force.
@@ -144,14 +158,39 @@ private:
         return Next::Continue;
     }
 
+    // A launch (from the dock or a home-screen icon) shows as the phone shows
+    // it: the icon grows into the application's card.
+    void showLaunches() {
+        const auto& launched = board().launched();
+        if (launched.size() == launchesSeen_) return;
+        launchesSeen_ = launched.size();
+        const std::string& identifier = launched.back();
+        const auto app = board().applicationController()->applicationWithBundleIdentifier(identifier);
+        const std::string name = app ? app->displayName() : identifier;
+        const ui::Point at = screen_.lastPress();
+        const double half = kLaunchedIconSize / 2;
+        card_.show(name, app ? app->iconImage() : nullptr, {at.x - half, at.y - half, 2 * half, 2 * half},
+                   board().window()->bounds().size);
+        std::cout << "springboard-sim: launched " << name << " (" << identifier
+                  << "); Home, Escape or the home button returns to the home screen" << std::endl;
+    }
+
+    void sayBackHome() const { std::cout << "springboard-sim: back on the home screen" << std::endl; }
+
     void keyPressed(SDL_Keycode key) {
         if (key == SDLK_r) rotate();
         if (key == SDLK_h || key == SDLK_QUESTION || key == SDLK_SLASH) screen_.showHelp(!screen_.helpShown());
     }
 
     // Quitting and respringing wait for the key's release: a window gone
-    // while its key is down leaves the key held for the next window.
-    static Next keyReleased(SDL_Keycode key) {
+    // while its key is down leaves the key held for the next window. Over a
+    // launched application Home and Escape return to the home screen.
+    Next keyReleased(SDL_Keycode key) {
+        if ((key == SDLK_HOME || key == SDLK_ESCAPE) && card_.shown()) {
+            card_.returnHome();
+            sayBackHome();
+            return Next::Continue;
+        }
         if (key == SDLK_q || key == SDLK_ESCAPE) return Next::Quit;
         if (key == SDLK_s) return Next::Respring;
         return Next::Continue;
@@ -170,6 +209,8 @@ private:
     double scale_;
     ScreenWindow screen_;
     std::optional<DockFacts> dock_;
+    LaunchCard card_;
+    std::size_t launchesSeen_ = 0;
     double lookedAt_ = -1e9;
     std::uint64_t framesLookedAt_ = 0;
 };

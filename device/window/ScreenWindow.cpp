@@ -1,5 +1,7 @@
 #include "device/window/ScreenWindow.h"
 
+#include "platform/ui/AlertView.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -68,10 +70,13 @@ void ScreenWindow::cancelTouches() {
 }
 
 void ScreenWindow::showHelp(bool shown) {
+    helpAfterAlerts_ = false;
     if (helpShown_ == shown) return;
     helpShown_ = shown;
     frames_.invalidate();
 }
+
+void ScreenWindow::showHelpAfterAlerts() { helpAfterAlerts_ = true; }
 
 void ScreenWindow::press(ui::Point p) {
     scroller_.cancel();
@@ -79,6 +84,11 @@ void ScreenWindow::press(ui::Point p) {
         showHelp(false);
         return;
     }
+    if (cover_ && cover_->shown()) {
+        cover_->press(p);
+        return;
+    }
+    lastPress_ = p;
     if (const auto& overlay = frames_.alertOverlay()) {
         if (auto button = overlay->buttonAt(p)) overlay->alert()->dismissWithButtonIndex(*button);
         return;
@@ -90,14 +100,16 @@ void ScreenWindow::press(ui::Point p) {
 bool ScreenWindow::showFrame(const ui::Window& screen, const std::function<void()>& layout) {
     if (scroller_.isScrolling()) scroller_.frame();
     layout();
-    const auto drawHelp = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+    if (helpAfterAlerts_ && ui::AlertView::visibleAlerts().empty()) showHelp(true);
+    const auto drawOver = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+        if (cover_) cover_->draw(frame, now, overlay);
         if (!helpShown_) return;
         ui::Size size = screen.bounds().size;
         if (!help_ || help_->screen() != size) help_.emplace(helpTitle_, helpLines_, size);
         help_->drawOver(frame, now, overlay);
     };
     return frames_.update(screen, loop().now(), [this](const ui::Image& frame) { return window_->present(frame); },
-                          drawHelp);
+                          drawOver);
 }
 
 // Drawing may have queued window events unseen by the descriptor.

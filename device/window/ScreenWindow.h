@@ -45,8 +45,22 @@ public:
     // Lifts the finger and forgets queued steps (a rotation, a page opened anew).
     void cancelTouches();
 
+    // Something the application draws over the whole screen that takes every
+    // click while it shows (a launched application's card), under the help.
+    struct Cover {
+        std::function<bool()> shown;
+        std::function<void(ui::Point)> press;
+        ScreenFrames::Over draw;
+    };
+    void setCover(Cover cover) { cover_ = std::move(cover); }
+    // Where the finger last came down, in screen points.
+    ui::Point lastPress() const { return lastPress_; }
+
     bool helpShown() const { return helpShown_; }
     void showHelp(bool shown);
+    // Shows the help once no alert is showing: an alert up at the first start
+    // is read and answered first, and the two texts never mix.
+    void showHelpAfterAlerts();
 
     // Moves a scroll in progress on, lays the application out, then draws
     // `screen` when a frame is due; false when a due frame could not be drawn or shown.
@@ -70,7 +84,10 @@ private:
     std::unique_ptr<SimulatorWindow> window_;
     std::optional<foundation::RunLoop::SourceId> eventSource_;
     std::optional<HelpOverlay> help_;
+    std::optional<Cover> cover_;
+    ui::Point lastPress_;
     bool helpShown_ = false;
+    bool helpAfterAlerts_ = false;
     bool fingerDown_ = false;
 };
 

@@ -112,6 +112,20 @@ TEST_F(dock_items, ApplicationWithoutAnIconGetsTheFallbackViewAndATapLaunchesNot
     EXPECT_EQ(r.dump(1)["launched"].size(), 0u);
 }
 
+TEST_F(dock_items, AReusedIconViewBecomesTheFallbackForAnApplicationWithoutAnIcon) {
+    // Three visible slots: scrolling to the end pools the views of the first
+    // items and hands one of them to the uninstalled application's slot.
+    storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic, kPhone, kMessages, "com.example.absent"})},
+                   {"maxVisIcons-portrait", 3}});
+    ScenarioRun r = runInstalled("tap 1\nadvance 1\ntap 2\nadvance 1\ntap 3\nadvance 1\ntap 4\nadvance 1\n"
+                                 "tap 5\nadvance 1\ndump");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    ASSERT_EQ(r.dock(0)["currentItemIndex"].num(), 5);
+    EXPECT_EQ(loadedItem(r.dock(0), "com.example.absent")["view"]["kind"].str(), "fallback");
+    EXPECT_EQ(r.dump(0)["launched"].strings(), (std::vector<std::string>{kBrowser, kMusic, kPhone, kMessages}))
+        << "the tap on the fallback launches nothing";
+}
+
 TEST_F(dock_items, MemoryWarningEmptiesTheImageCacheAndTheNextFallbackReloadsIt) {
     storeSettings({{"enabledApps", texts({"com.example.absent", kMail})}});
     ScenarioRun r = runInstalled("dump\nmemory-warning\ndump\npost OrreryAppsChangedNotification\ndump");

@@ -93,6 +93,18 @@ TEST_F(dock_motion, ScrollAnimationPlaysOnTheNewlyCentredItem) {
     }
 }
 
+TEST_F(dock_motion, AHoldChangePlaysTheScrollAnimationOnTheItemShownAfterTheReload) {
+    storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic, kPhone})},
+                   {"scrollAnimation", "2"},
+                   {"enabledLongHold", integers({0, 3})}});
+    ScenarioRun r = runInstalled("tap 1\nadvance 1\nhold\nadvance 0.15\ndump");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dock(0)["currentItemIndex"].num(), 0);
+    const auto flip = animationOnCentredItem(r.dock(0), "OrreryAnimation");
+    ASSERT_TRUE(flip.has_value()) << "the animation played on a view the reload threw away";
+    EXPECT_EQ((*flip)["keyPath"].str(), "transform.rotation.y");
+}
+
 TEST_F(dock_motion, NoScrollAnimationForCodeZero) {
     storeSettings({{"enabledApps", texts({kMail, kBrowser, kMusic, kPhone})}, {"scrollAnimation", "0"}});
     ScenarioRun r = runInstalled("tap 1\nadvance 0.25\ndump");

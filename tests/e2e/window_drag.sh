@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The simulator as a user meets it, in a real window under Xvfb, driven by
 # synthetic mouse and key input on a fresh device:
-#   the first start shows the help over the screen, and h hides it;
-#   the first-run warning is drawn and a click on its button dismisses it;
+#   the first start shows the first-run warning alone, and a click on its
+#   button dismisses it; then the help comes over the screen, and h hides it;
 #   s resprings into a new home screen with the carousel in the dock;
 #   a drag on the dock moves the carousel and nothing else on the screen;
 #   a press held on the dock steps to the next hold action (status letter),
 #   and the title names the carousel type and the hold action in force;
 #   the right arrow key and the mouse wheel scroll the dock;
+#   a click on the dock launches its application: the card covers the screen,
+#   and Escape returns to the home screen;
 #   r turns the window to landscape; q quits with status 0.
 #   window_drag.sh SIMULATOR SETTINGS_TOOL
 set -euo pipefail
@@ -54,24 +56,27 @@ find_window
 [ "$WIDTH" = 375 ] && [ "$HEIGHT" = 667 ] || fail "the window is ${WIDTH}x${HEIGHT}, not 375x667"
 sleep 0.5
 
-# The help over everything at the first start; h puts it away.
-shot help
-xdotool key --window "$wid" h
-sleep 0.5
-# The first-run warning: a light box on the dimmed screen; its button is the
-# bottom row of the box. Walk up the centre column to the box's bottom edge.
+# The first-run warning alone at the first start: a light box on the dimmed
+# screen (the help over it would dim it); its button is the bottom row of the
+# box. Walk up the centre column to the box's bottom edge.
 shot alert
-[ "$(differing help alert "375x667+$X+$Y")" -gt 5000 ] || fail "no help was shown at the first start, or h did not hide it"
 cx=$((X + 187))
 box_bottom=""
 for ((y = Y + 660; y > Y + 100; y -= 2)); do
   if [ "$(red_at alert "$cx" "$y")" -gt 200 ]; then box_bottom=$y; break; fi
 done
 [ -n "$box_bottom" ] || fail "no alert box is drawn"
+# The blank band above the box's button row is light, not under the help's box.
+[ "$(red_at alert "$cx" "$((box_bottom - 50))")" -gt 200 ] || fail "the help is drawn over the first-run alert"
 xdotool mousemove "$cx" "$((box_bottom - 22))" click 1
+sleep 0.5
+# Once the alert is answered the help comes over the screen; h puts it away.
+shot help
+xdotool key --window "$wid" h
 sleep 0.5
 shot dismissed
 [ "$(red_at dismissed "$cx" "$((box_bottom - 22))")" -lt 100 ] || fail "a click on the alert's button did not dismiss it"
+[ "$(differing help dismissed "375x667+$X+$Y")" -gt 5000 ] || fail "no help was shown after the alert, or h did not hide it"
 
 # Two hold actions to step through, then the respring puts the carousel in the dock.
 "$settings" --root "$work/root" write enabledLongHold -int-array 0 1 >/dev/null
@@ -110,6 +115,21 @@ xdotool mousemove "$((X + 187))" "$dock_y" click 5
 sleep 1.5
 shot wheeled
 [ "$(differing arrowed wheeled "$dock")" -gt 500 ] || fail "the mouse wheel did not scroll the dock"
+
+# A click on the centred dock item launches it: its card covers the screen
+# until Escape (which then does not quit) brings the home screen back.
+shot home
+xdotool mousemove "$((X + 187))" "$dock_y" click 1
+sleep 1
+shot launched
+grep -q "springboard-sim: launched " "$work/log" || fail "the launch was not printed"
+[ "$(differing home launched "$above")" -gt 100000 ] || fail "the launched application's card does not cover the screen"
+xdotool key --window "$wid" Escape
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "Escape over a launched application quit the simulator"
+grep -q "springboard-sim: back on the home screen" "$work/log" || fail "the return was not printed"
+shot returned
+[ "$(differing home returned "$above")" -lt 100 ] || fail "Escape did not bring the home screen back"
 
 xdotool mousemove "$((X + 187))" "$dock_y" mousedown 1
 sleep 1

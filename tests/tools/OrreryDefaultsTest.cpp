@@ -6,99 +6,28 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/contract/RacingWriter.h"
 
+#include "ProgramRun.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
+#include <sys/mount.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-struct Outcome {
-    int exitStatus = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs a program with the given arguments and extra environment entries,
-// collecting its output through files in `scratch`.
-Outcome runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& scratch, const std::vector<std::string>& extraEnvironment = {}) {
-    const auto outPath = scratch / "stdout", errPath = scratch / "stderr";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    std::vector<std::string> argvStorage{program};
-    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStorage(extraEnvironment);
-    for (char** e = environ; *e; ++e) envStorage.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : envStorage) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    Outcome outcome;
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return outcome;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = slurp(outPath);
-    outcome.err = slurp(errPath);
-    return outcome;
-}
-
-// Starts a program without waiting for it; its output goes to files in `scratch`.
-pid_t startProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::filesystem::path& scratch) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (scratch / "started.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (scratch / "started.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<std::string> argvStorage{program};
-    argvStorage.insert(argvStorage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argvStorage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
-// Bounded wait for a file to contain `text`; it normally does at once.
-bool waitForText(const std::filesystem::path& path, const std::string& text) {
-    for (int turn = 0; turn < 200; ++turn) {
-        if (slurp(path).find(text) != std::string::npos) return true;
-        usleep(25000);
-    }
-    return false;
-}
+using namespace toolstest;
 
 class OrreryDefaults : public testing::Test {
 protected:
@@ -127,6 +56,20 @@ protected:
         args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", ORRERY_DEFAULTS_PATH, "--root",
                                    root_.string()});
         return runProgram("setpriv", args, scratch_);
+    }
+
+    // Runs this test case again in a child that `wrapper` starts, with the
+    // variable `marker` set; true in that child, where the case goes on.
+    bool inChildUnder(std::vector<std::string> wrapper, const char* marker) {
+        if (std::getenv(marker)) return true;
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string program = wrapper.front();
+        wrapper.erase(wrapper.begin());
+        wrapper.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
+        wrapper.push_back(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name());
+        const Outcome child = runProgram(program, wrapper, scratch_, {std::string(marker) + "=1"});
+        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
+        return false;
     }
 
     void writeSettingsBytes(const std::string& bytes) {
@@ -208,17 +151,43 @@ TEST_F(OrreryDefaults, EffectiveAppliesTheNoFileAndMissingKeyRules) {
     const Outcome noFile = tool({"effective"});
     ASSERT_EQ(noFile.exitStatus, 0) << noFile.err;
     for (const char* expected : {"\"kListValue\": 3", "\"dockRadius-portrait\": 96.0", "\"wraps\": true",
-                                 "\"decelerationRate\": 0.8500000238418579", "\"GlowColor\": null",
-                                 "\"iconSpacing-landscape\": 1.399999976158142", "\"maxVisIcons-landscape\": 8"})
+                                 "\"decelerationRate\": 0.85,", "\"GlowColor\": null",
+                                 "\"iconSpacing-landscape\": 1.4,", "\"maxVisIcons-landscape\": 8"})
         EXPECT_NE(noFile.out.find(expected), std::string::npos) << expected << " in " << noFile.out;
 
     ASSERT_EQ(tool({"write", "perspective", "-float", "0.01"}).exitStatus, 0);
     ASSERT_EQ(tool({"write", "maxVisIcons-landscape", "-string", "12", "--force"}).exitStatus, 0);
     const Outcome withFile = tool({"effective"});
     ASSERT_EQ(withFile.exitStatus, 0) << withFile.err;
-    for (const char* expected : {"\"dockRadius-portrait\": 5.0", "\"perspective\": -0.009999999776482582",
+    for (const char* expected : {"\"dockRadius-portrait\": 5.0", "\"perspective\": -0.01,",
                                  "\"maxVisIcons-landscape\": 12", "\"red\": 0.0", "\"alpha\": 1.0"})
         EXPECT_NE(withFile.out.find(expected), std::string::npos) << expected << " in " << withFile.out;
+}
+
+TEST_F(OrreryDefaults, ReadShowsTheStoredRealExactly) {
+    // A double the file holds is not rounded to single precision by read.
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.8500000238418579"}).exitStatus, 0);
+    EXPECT_EQ(tool({"read", "tilt-portrait"}).out, "0.8500000238418579\n");
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.3"}).exitStatus, 0);
+    EXPECT_EQ(tool({"read", "tilt-portrait"}).out, "0.3\n");
+    EXPECT_NE(tool({"effective"}).out.find("\"tilt-portrait\": 0.3,"), std::string::npos) << "0.3 in single precision";
+}
+
+TEST_F(OrreryDefaults, EveryOutputEndsWithExactlyOneNewline) {
+    ASSERT_EQ(tool({"write", "enabledApps", "-array", "a", "b"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "tilt-portrait", "-float", "0.5"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "2"}).exitStatus, 0);
+    const std::vector<std::vector<std::string>> commands{
+        {"read"}, {"read", "enabledApps"}, {"read", "tilt-portrait"}, {"read", "kListValue"}, {"keys"},
+        {"describe", "enabledApps"}, {"effective"}, {"--help"}, {"--version"},
+    };
+    for (const auto& args : commands) {
+        const Outcome outcome = tool(args);
+        ASSERT_EQ(outcome.exitStatus, 0) << args[0] << outcome.err;
+        ASSERT_FALSE(outcome.out.empty()) << args[0];
+        EXPECT_TRUE(outcome.out.ends_with("\n") && !outcome.out.ends_with("\n\n"))
+            << args[0] << (args.size() > 1 ? " " + args[1] : "") << ": " << outcome.out;
+    }
 }
 
 TEST_F(OrreryDefaults, BadInputFailsAndLeavesTheFileByteIdentical) {
@@ -280,12 +249,26 @@ TEST_F(OrreryDefaults, AnUnreadableFileIsNeitherReadNorReplaced) {
     EXPECT_NE(tool({"effective"}).out.find("\"dockRadius-portrait\": 96.0"), std::string::npos);
 }
 
-TEST_F(OrreryDefaults, NotifyWithoutASessionBusSaysSoAfterWriting) {
-    const Outcome outcome =
-        tool({"write", "wraps", "-bool", "false", "--notify"}, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
-    EXPECT_EQ(outcome.exitStatus, 1);
-    EXPECT_NE(outcome.err.find("OrreryDockChangedNotification"), std::string::npos) << outcome.err;
-    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"wraps", foundation::PlistValue(false)}}));
+TEST_F(OrreryDefaults, NotifyWithoutASessionBusWritesAndWarnsOnce) {
+    const struct {
+        std::vector<std::string> command;
+        const char* named;
+    } cases[] = {
+        {{"write", "wraps", "-bool", "false", "--notify"}, "OrreryDockChangedNotification reached"},
+        {{"delete", "wraps", "--notify"}, "OrreryDockChangedNotification reached"},
+        {{"import", "--notify"}, "and the others reached"},
+    };
+    ASSERT_EQ(tool({"write", "wraps", "-bool", "true"}).exitStatus, 0);
+    ASSERT_EQ(tool({"export"}).exitStatus, 0);
+    for (const auto& c : cases) {
+        const Outcome outcome = tool(c.command, {"DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent"});
+        EXPECT_EQ(outcome.exitStatus, 0) << c.command[0] << ": " << outcome.err;
+        EXPECT_EQ(outcome.err.find("orrery-defaults: warning: the settings file was written"), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.named), std::string::npos) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << "said once: " << outcome.err;
+    }
+    EXPECT_EQ(contract::readSettings(), (foundation::PlistDict{{"wraps", foundation::PlistValue(true)}}))
+        << "the import after the delete brought the exported file back";
 }
 
 TEST_F(OrreryDefaults, HelpDescribesTheCommands) {
@@ -375,9 +358,9 @@ TEST_F(OrreryDefaults, KeysListTheTableAndDescribeTellsTypeRangeNotificationAndD
         {"tilt-landscape",
          {"tilt-landscape: tilt of the cover-flow types\n", "  type          real\n", "  range         0 to 1\n",
           "  notification  OrreryDockChangedNotification\n",
-          "  default       0.8999999761581421 (dock, key missing), 0.8999999761581421 (dock, no settings file), "
-          "0.8999999761581421 (settings page)\n",
-          "  first run     not written\n", "  reset         0.8999999761581421\n"}},
+          "  default       0.9 (dock, key missing), 0.9 (dock, no settings file), "
+          "0.9 (settings page)\n",
+          "  first run     not written\n", "  reset         0.9\n"}},
         {"kListValue",
          {"  type          text holding a decimal code\n", "  range         0 to 10\n",
           "  codes         0 Linear\n                1 Rotary\n", "               10 Inverted Time Machine\n",
@@ -486,22 +469,47 @@ TEST_F(OrreryDefaults, APermissionErrorIsReportedAsOne) {
     EXPECT_EQ(slurp(settingsPath_), before);
 }
 
+// Runs on a full disk: the test binary starts itself again in a mount
+// namespace of its own (unshare), where it mounts a small tmpfs as the device
+// root and fills it.
+TEST_F(OrreryDefaults, AFullDiskIsNamedAndLosesNothing) {
+    constexpr const char* kOnFullDisk = "ORRERY_DEFAULTS_TEST_FULL_DISK";
+    if (!std::getenv(kOnFullDisk) && runProgram("unshare", {"-rm", "true"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "no mount namespace can be made here (unshare -rm)";
+    if (!inChildUnder({"unshare", "-rm"}, kOnFullDisk)) return;
+    std::filesystem::create_directories(root_);
+    ASSERT_EQ(mount("tmpfs", root_.c_str(), "tmpfs", 0, "size=128k"), 0) << std::strerror(errno);
+    ASSERT_EQ(tool({"write", "kListValue", "-string", "7"}).exitStatus, 0);
+    ASSERT_EQ(tool({"write", "wraps", "-bool", "true"}).exitStatus, 0);
+    const auto exchange = scratch_ / "exchange.ors";  // off the full disk
+    ASSERT_EQ(tool({"export", exchange.string()}).exitStatus, 0);
+    {
+        std::ofstream fill(root_ / "fill", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (fill.write(block.data(), block.size())) {
+        }
+    }
+    const std::string before = slurp(settingsPath_);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"write", "tilt-portrait", "-float", "0.5"}, {"delete", "wraps"},
+          {"import", exchange.string()}, {"export"}}) {
+        const Outcome outcome = tool(args);
+        EXPECT_EQ(outcome.exitStatus, 1) << args[0];
+        EXPECT_NE(outcome.err.find(": No space left on device"), std::string::npos) << args[0] << ": " << outcome.err;
+        EXPECT_EQ(slurp(settingsPath_), before) << args[0];
+    }
+    EXPECT_EQ(umount(root_.c_str()), 0);
+}
+
 // Runs on a private session bus: the test binary starts itself again under
 // dbus-run-session and this case subscribes, runs the tool and waits for the
 // notification to arrive from the other process.
-constexpr const char* kOnBusMarker = "ORRERY_DEFAULTS_TEST_ON_BUS=1";
+constexpr const char* kOnBus = "ORRERY_DEFAULTS_TEST_ON_BUS";
 
 TEST_F(OrreryDefaults, NotifyReachesAnotherProcessOnTheSessionBus) {
-    if (!std::getenv("ORRERY_DEFAULTS_TEST_ON_BUS")) {
-        if (runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
-            GTEST_SKIP() << "dbus-run-session is not installed";
-        const Outcome child = runProgram(
-            "dbus-run-session",
-            {"--", std::filesystem::read_symlink("/proc/self/exe").string(), "--gtest_filter=OrreryDefaults.NotifyReachesAnotherProcessOnTheSessionBus"},
-            scratch_, {kOnBusMarker});
-        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
-        return;
-    }
+    if (!std::getenv(kOnBus) && runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "dbus-run-session is not installed";
+    if (!inChildUnder({"dbus-run-session", "--"}, kOnBus)) return;
     foundation::RunLoop::main().bindToCurrentThread();
     auto& center = foundation::systemNotificationCenter();
     ASSERT_TRUE(foundation::systemCenterUsesBus());
@@ -523,30 +531,33 @@ TEST_F(OrreryDefaults, MonitorWithoutASessionBusSaysSo) {
 }
 
 TEST_F(OrreryDefaults, MonitorPrintsEachChangeNotificationAsItArrives) {
-    if (!std::getenv("ORRERY_DEFAULTS_TEST_ON_BUS")) {
-        if (runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
-            GTEST_SKIP() << "dbus-run-session is not installed";
-        const Outcome child = runProgram(
-            "dbus-run-session",
-            {"--", std::filesystem::read_symlink("/proc/self/exe").string(),
-             "--gtest_filter=OrreryDefaults.MonitorPrintsEachChangeNotificationAsItArrives"},
-            scratch_, {kOnBusMarker});
-        EXPECT_EQ(child.exitStatus, 0) << child.out << child.err;
-        return;
-    }
+    if (!std::getenv(kOnBus) && runProgram("sh", {"-c", "command -v dbus-run-session"}, scratch_).exitStatus != 0)
+        GTEST_SKIP() << "dbus-run-session is not installed";
+    if (!inChildUnder({"dbus-run-session", "--"}, kOnBus)) return;
     const pid_t monitor = startProgram(ORRERY_DEFAULTS_PATH, {"--root", root_.string(), "monitor"}, scratch_);
     ASSERT_GT(monitor, 0);
     ASSERT_TRUE(waitForText(scratch_ / "started.err", "monitoring")) << slurp(scratch_ / "started.err");
 
-    ASSERT_EQ(tool({"write", "GlowColor", "-string", "rgba:0:1:0:1:0", "--notify"}).exitStatus, 0);
+    // Each step waits for the monitor: the file it compares with is the one
+    // it finds when the notification arrives.
+    std::string expected;
+    const auto step = [&](const std::vector<std::string>& command, const std::string& printed) {
+        ASSERT_EQ(tool(command).exitStatus, 0) << command[0];
+        expected += printed;
+        ASSERT_TRUE(waitForText(scratch_ / "started.out", expected)) << slurp(scratch_ / "started.out");
+    };
+    step({"write", "GlowColor", "-string", "rgba:0:1:0:1:0", "--notify"},
+         "OrreryColorChangeNotification\n  GlowColor: \"rgba:0:1:0:1:0\"\n");
     ASSERT_EQ(tool({"write", "returnToIcon", "-string", "", "--notify"}).exitStatus, 0);  // announced by none
+    ASSERT_EQ(tool({"write", "enabledApps", "-array", "a", "b"}).exitStatus, 0);
     ASSERT_EQ(tool({"export"}).exitStatus, 0);
-    ASSERT_EQ(tool({"import", "--notify"}).exitStatus, 0);
-    const std::string expected =
-        "OrreryColorChangeNotification\nOrreryCarouselChangeNotification\nOrreryAppsChangedNotification\n"
-        "OrreryBadgeChangeNotification\nOrreryColorChangeNotification\nOrreryLabelChangeNotification\n"
-        "OrreryDockChangedNotification\n";
-    EXPECT_TRUE(waitForText(scratch_ / "started.out", expected)) << slurp(scratch_ / "started.out");
+    step({"write", "tilt-portrait", "-float", "0.5", "--notify"},
+         "OrreryDockChangedNotification\n  enabledApps: [a, b]\n  returnToIcon: \"\"\n  tilt-portrait: 0.5\n");
+    step({"delete", "GlowColor", "--notify"}, "OrreryColorChangeNotification\n  GlowColor removed\n");
+    step({"import", "--notify"},
+         "OrreryCarouselChangeNotification\n  GlowColor: \"rgba:0:1:0:1:0\"\n  tilt-portrait removed\n"
+         "OrreryAppsChangedNotification\nOrreryBadgeChangeNotification\nOrreryColorChangeNotification\n"
+         "OrreryLabelChangeNotification\nOrreryDockChangedNotification\n");
     kill(monitor, SIGINT);
     int status = 0;
     waitpid(monitor, &status, 0);

@@ -10,17 +10,7 @@ namespace {
 
 std::string cell(const contract::TableValue& value, const char* absent) {
     const auto resolved = value.resolve();
-    if (!resolved) return absent;
-    std::string text = plainText(*resolved);
-    if (resolved->array()) {
-        // A list on one line: its elements, comma-separated.
-        text = "[";
-        for (const auto& element : *resolved->array()) text += (text.size() > 1 ? ", " : "") + plainText(element);
-        text += "]";
-    } else if (resolved->string()) {
-        text = "\"" + text + "\"";
-    }
-    return text;
+    return resolved ? oneLineText(*resolved, Reals::single) : absent;
 }
 
 std::string number(double value) {

@@ -3,7 +3,9 @@
 
 namespace tools {
 
-// Prints one line per change notification until the process is interrupted;
+// Prints one line per change notification, followed by a line per key whose
+// value changed since the file was last seen (its new value, indented), until
+// the process is interrupted;
 // throws a Failure when no session bus is running.
 [[noreturn]] void monitorChangeNotifications();
 

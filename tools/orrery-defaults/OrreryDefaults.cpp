@@ -6,6 +6,7 @@
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tools/arguments/CommandLine.h"
 #include "tools/orrery-defaults/Failure.h"
 #include "tools/orrery-defaults/KeyDescription.h"
 #include "tools/orrery-defaults/Monitor.h"
@@ -14,7 +15,6 @@
 #include "tools/orrery-defaults/ValueText.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <span>
 #include <string>
@@ -67,7 +67,9 @@ commands:
                    afterwards. Its values must fit their keys unless --force;
                    keys the dock does not know are taken as they are.
   monitor          print each change notification as it arrives on the session
-                   bus, one line each, until interrupted
+                   bus, one line each, then, indented, each key whose value
+                   changed since the file was last seen ("KEY: VALUE", or
+                   "KEY removed"), until interrupted
   --version        print the version
   --help           print this text
 
@@ -76,8 +78,9 @@ on the session bus after the write; keys without a notification post nothing;
 import posts all six.
 
 Other keys than the dock's survive every write but import. Exit status: 0 on
-success, 1 when a file cannot be read or written or the notification cannot
-leave this process, 2 for a command line that cannot be understood or a value
+success (a notification that cannot leave this process, when no session bus
+is reachable, is a warning: the file was written), 1 when a file cannot be
+read or written, 2 for a command line that cannot be understood or a value
 that does not fit its key; on failure the settings file is left as it was.
 )";
 
@@ -105,15 +108,21 @@ TrailingFlags takeFlags(std::span<const std::string>& args, bool forceAllowed) {
     return flags;
 }
 
+// The write has succeeded whatever happens here: an announcement that cannot
+// be made is a warning, not a failure.
 void postGroups(std::span<const contract::ChangeGroup> groups) {
     if (groups.empty()) return;
+    // Asked before the system-wide centre exists, which would say it too.
+    if (const auto why = foundation::sessionBusUnreachable()) {
+        std::cerr << "orrery-defaults: warning: the settings file was written, but no session bus is reachable ("
+                  << *why << "): " << contract::notificationName(groups.front())
+                  << (groups.size() > 1 ? " and the others" : "") << " reached no other process" << std::endl;
+        return;
+    }
     foundation::RunLoop::main();  // the bus is served by the main loop of this thread
     contract::postChangeNotifications(groups);
-    if (!foundation::systemCenterUsesBus())
-        throw Failure{kFileFailure, "the settings file was written, but no session bus is reachable: " +
-                                        std::string(contract::notificationName(groups.front())) +
-                                        (groups.size() > 1 ? " and the others" : "") + " reached no other process"};
-    foundation::drainSystemNotifications();
+    // A bus lost since the question above: the centre has said so itself.
+    if (foundation::systemCenterUsesBus()) foundation::drainSystemNotifications();
 }
 
 void notifyChange(const std::string& key) {
@@ -207,46 +216,11 @@ int importCommand(std::span<const std::string> args) {
     return 0;
 }
 
-std::filesystem::path defaultRoot() {
-    const char* fromEnvironment = std::getenv("ORRERY_ROOT");
-    return fromEnvironment && *fromEnvironment ? fromEnvironment : "device-root";
+std::string help() {
+    return "\nReads and writes the dock's settings file, DIR" + std::string(contract::settingsFilePath()) + ".\n" + kHelp;
 }
 
-// Takes the options before the command: --root DIR and --root=DIR.
-std::filesystem::path takeRoot(std::span<const std::string>& rest) {
-    std::filesystem::path root = defaultRoot();
-    while (!rest.empty() && rest[0].starts_with("--root")) {
-        if (rest[0].starts_with("--root=")) {
-            root = rest[0].substr(7);
-            rest = rest.subspan(1);
-        } else if (rest[0] == "--root") {
-            if (rest.size() < 2) throw usage("--root needs a directory");
-            root = rest[1];
-            rest = rest.subspan(2);
-        } else {
-            break;
-        }
-        if (root.empty()) throw usage("--root needs a directory");
-    }
-    return root;
-}
-
-int run(const std::vector<std::string>& args) {
-    std::span<const std::string> rest(args);
-    const std::filesystem::path root = takeRoot(rest);
-    if (rest.empty()) throw usage("no command given");
-    const std::string& command = rest[0];
-    if (command == "--help" || command == "-h") {
-        std::cout << kUsageLine << "\n\nReads and writes the dock's settings file, DIR"
-                  << contract::settingsFilePath() << ".\n" << kHelp;
-        return 0;
-    }
-    if (command == "--version") {
-        std::cout << "orrery-defaults " << ORRERY_VERSION << '\n';
-        return 0;
-    }
-    foundation::setDeviceRoot(root);
-    const auto commandArgs = rest.subspan(1);
+int runCommand(const std::string& command, std::span<const std::string> commandArgs) {
     if (command == "read") return readCommand(commandArgs);
     if (command == "write") return writeCommand(commandArgs);
     if (command == "delete") return deleteCommand(commandArgs);
@@ -265,11 +239,17 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    arguments::CommandLine line("orrery-defaults", kUsageLine, help);
+    line.rootOption().acceptWords();
+    if (auto status = line.parse(argc, argv)) return *status;
+    const std::vector<std::string>& words = line.words();
+    if (words.empty()) return line.fail("no command given");
+    foundation::setDeviceRoot(line.deviceRoot().value_or("device-root"));
     try {
-        return run(std::vector<std::string>(argv + 1, argv + argc));
+        return runCommand(words[0], std::span(words).subspan(1));
     } catch (const Failure& failure) {
+        if (failure.showUsage) return line.fail(failure.message);
         std::cerr << "orrery-defaults: " << failure.message << '\n';
-        if (failure.showUsage) std::cerr << kUsageLine << '\n';
         return failure.exitStatus;
     }
 }

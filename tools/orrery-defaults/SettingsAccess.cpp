@@ -36,10 +36,13 @@ std::string readProblem(const std::filesystem::path& path) {
     return regular ? kNotADictionary : "not a regular file";
 }
 
-// Why a file in `directory` cannot be written, as far as its access tells.
-std::string writeProblem(const std::filesystem::path& directory) {
-    if (::access(directory.c_str(), W_OK | X_OK) != 0 && errno != ENOENT) return std::strerror(errno);
-    return "the write failed";
+// The contract's account of a failed write, which names the system's reason
+// (a full disk, a refused access); said of the host path where it is one.
+Failure writeFailure(const std::string& error, int reason) {
+    const std::string said = std::strerror(reason);
+    if (reason != 0 && error.ends_with(": " + said))
+        return {kFileFailure, "cannot write " + settingsHostPath() + ": " + said};
+    return {kFileFailure, error};
 }
 
 }  // namespace
@@ -56,26 +59,25 @@ std::optional<foundation::PlistDict> readExistingSettings() {
     return settings;
 }
 
-namespace {
-[[noreturn]] void writeFailed() {
-    throw Failure{kFileFailure, "cannot write " + settingsHostPath() + ": " +
-                                    writeProblem(std::filesystem::path(settingsHostPath()).parent_path())};
-}
-}  // namespace
-
 void updateSettingsOrFail(const foundation::PlistDict& changes) {
-    if (!contract::updateSettings(changes)) writeFailed();
+    std::string error;
+    errno = 0;
+    if (!contract::updateSettings(changes, &error)) throw writeFailure(error, errno);
 }
 
 void replaceSettingsOrFail(const foundation::PlistDict& settings) {
-    if (!contract::replaceSettings(settings)) writeFailed();
+    std::string error;
+    errno = 0;
+    if (!contract::replaceSettings(settings, &error)) throw writeFailure(error, errno);
 }
 
 void removeSettingOrFail(const std::string& key) {
-    switch (contract::removeSetting(key)) {
+    std::string error;
+    errno = 0;
+    switch (contract::removeSetting(key, &error)) {
         case contract::Removal::removed: return;
         case contract::Removal::absent: throw Failure{kFileFailure, "no key \"" + key + "\" in " + settingsHostPath()};
-        case contract::Removal::failed: writeFailed();
+        case contract::Removal::failed: throw writeFailure(error, errno);
     }
 }
 
