@@ -2,6 +2,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "tests/desktop/support/ChildProcess.h"
 #include "tests/desktop/support/PrivateBus.h"
+#include "tests/desktop/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +17,9 @@ using desktop_test::onSessionBus;
 using desktop_test::rerunOnPrivateBus;
 using foundation::RunLoop;
 
-namespace {
+using desktop_test::pumpUntil;
 
-template <typename Done>
-bool pumpUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        RunLoop::main().runOnce(0.05);
-    }
-    return true;
-}
+namespace {
 
 using Value = std::variant<std::int64_t, std::int32_t, std::uint32_t, bool, double, std::string>;
 struct Property {
