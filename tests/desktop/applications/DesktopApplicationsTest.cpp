@@ -1,6 +1,7 @@
 #include "desktop/applications/DesktopApplications.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/desktop/support/PumpUntil.h"
+#include "tests/desktop/support/ScopedEnvironment.h"
 #include "tests/desktop/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ using foundation::RunLoop;
 namespace fs = std::filesystem;
 
 using desktop_test::pumpUntil;
+using desktop_test::ScopedEnvironment;
 
 namespace {
 
@@ -127,16 +129,12 @@ TEST_F(DesktopApplicationsTest, ReportsEntriesAddedAndRemovedWhileRunning) {
 }
 
 TEST_F(DesktopApplicationsTest, LaunchRunsTheEntryWithoutPassingOnOurOwnStartupId) {
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    setenv("DESKTOP_STARTUP_ID", "ours", 1);
+    ScopedEnvironment env{{"DISPLAY", nullptr}, {"DESKTOP_STARTUP_ID", "ours"}};
     DesktopApplications applications(RunLoop::main());
     std::string error;
     EXPECT_TRUE(applications.launch("org.example.Noticed", error)) << error;
     ASSERT_TRUE(waitForFile(fixture().launches));
     EXPECT_EQ(fixture().launched(), "noticed none\n");
-    unsetenv("DESKTOP_STARTUP_ID");
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
 
 // Listens on the root window for the startup messages a launcher sends.
