@@ -27,6 +27,12 @@ run_packages=(
   dbus-daemon
   nlohmann-json3-dev
   libturbojpeg0-dev
+  libglib2.0-dev
+  librsvg2-dev
+  libxcb1-dev
+  libxcb-ewmh-dev
+  libxcb-icccm4-dev
+  libstartup-notification0-dev
 )
 package_packages=(
   dpkg-dev
@@ -48,6 +54,8 @@ test_packages=(
   python3
   lintian
   bash-completion
+  openbox
+  x11-utils
 )
 
 case "$set_name" in
