@@ -186,6 +186,43 @@ TEST_F(DeviceRunnerTest, AFailureNamesItsLineAndStopsTheRun) {
     EXPECT_TRUE(run.dumps.empty()) << "the run went on after the failure";
 }
 
+// Under load the home screen may still be ending its last line when the
+// Settings application asks for the respring; twenty devices at once, each
+// respringing three times, make that moment likely. Each run must hear every
+// respring, however late or early it comes.
+TEST_F(DeviceRunnerTest, TwentyDevicesRespringAtOnce) {
+    std::string script = std::string(kFirstRunDone) + "home: boot\n";
+    for (int respring = 0; respring < 3; ++respring) script += "settings: open\nsettings: tap Respring\nhome: dump\n";
+    std::ofstream(base_ / "script.txt") << script;
+    constexpr int kDevices = 20;
+    std::vector<pid_t> runs;
+    for (int device = 0; device < kDevices; ++device) {
+        fs::path dir = base_ / ("device" + std::to_string(device));
+        fs::create_directories(dir);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            freopen((dir / "out.txt").c_str(), "w", stdout);
+            freopen((dir / "err.txt").c_str(), "w", stderr);
+            execl(ORRERY_DEVICE, ORRERY_DEVICE, "--root", (dir / "root").c_str(), "--script",
+                  (base_ / "script.txt").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        runs.push_back(pid);
+    }
+    for (int device = 0; device < kDevices; ++device) {
+        int status = 0;
+        waitpid(runs[device], &status, 0);
+        fs::path dir = base_ / ("device" + std::to_string(device));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "device " << device << ":\n" << readFile(dir / "err.txt");
+        std::istringstream dumps(readFile(dir / "out.txt"));
+        int homeDumps = 0;
+        for (std::string line; std::getline(dumps, line);) homeDumps += line.starts_with("home: ");
+        EXPECT_EQ(homeDumps, 3) << "device " << device;
+    }
+}
+
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {
     EXPECT_EQ(std::system((std::string(ORRERY_DEVICE) + " --help >/dev/null").c_str()), 0);
     int status = std::system((std::string(ORRERY_DEVICE) + " --script - </dev/null 2>/dev/null").c_str());
