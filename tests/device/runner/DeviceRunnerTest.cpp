@@ -92,6 +92,7 @@ settings: dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("no session bus is running: started a private one"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("dbus-daemon["), std::string::npos) << "the private bus's own noise: " << run.errors;
     ASSERT_EQ(run.roles, (std::vector<std::string>{"home", "home", "home", "settings"}));
     const auto& before = run.dumps[0]["dock"];
     const auto& afterType = run.dumps[1]["dock"];
@@ -221,6 +222,24 @@ TEST_F(DeviceRunnerTest, TwentyDevicesRespringAtOnce) {
         for (std::string line; std::getline(dumps, line);) homeDumps += line.starts_with("home: ");
         EXPECT_EQ(homeDumps, 3) << "device " << device;
     }
+}
+
+// The private bus's daemon is heard only when it does not start.
+TEST_F(DeviceRunnerTest, ADaemonThatDoesNotStartIsQuoted) {
+    fs::create_directories(base_ / "bin");
+    std::ofstream(base_ / "bin" / "dbus-daemon") << "#!/bin/sh\necho 'cannot listen on any address' >&2\nexit 1\n";
+    fs::permissions(base_ / "bin" / "dbus-daemon", fs::perms::owner_all);
+    std::ofstream(base_ / "script.txt") << "home: boot\n";
+    std::string command = "env -u DBUS_SESSION_BUS_ADDRESS PATH=" + (base_ / "bin").string() + ":$PATH " +
+                          ORRERY_DEVICE + " --root " + (base_ / "root").string() + " --script " +
+                          (base_ / "script.txt").string() + " 2>" + (base_ / "err.txt").string();
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string errors = readFile(base_ / "err.txt");
+    EXPECT_NE(errors.find("dbus-daemon did not start one (scripts/setup.sh installs it); it said: cannot listen on any "
+                          "address"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {
