@@ -2,6 +2,7 @@
 
 #include "device/Command.h"
 #include "device/RespringRequest.h"
+#include "device/ScenarioLine.h"
 #include "device/Supervisor.h"
 #include "device/runner/SimulatorProcess.h"
 #include "device/settings-app/SettingsCommand.h"
@@ -44,6 +45,7 @@ void checkWith(const Parsed& parsed, Role role, RoutedLine& routed) {
 }
 
 RoutedLine route(const std::string& line) {
+    if (auto problem = device::notTextProblem(line)) return {std::nullopt, "", false, *problem};
     std::size_t start = 0;
     while (start < line.size() && isBlank(line[start])) ++start;
     std::string_view text = std::string_view(line).substr(start);

@@ -308,6 +308,8 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
         {"boot\nwrite k -int 1x\n", 2, "not an integer: \"1x\""},
         {"write k -string a\0b\ndump\n"sv, 1, "a NUL character at byte 18"},
         {"boot\nsnapshot screen\0.png\n"sv, 2, "a NUL character at byte 16"},
+        {"boot\npost Orrery\xff\xfeName\ndump\n", 2, "byte 12 (0xFF) is not UTF-8: a scenario line must be UTF-8 text"},
+        {"boot\nwait-for Orrery\xed\xa0\x80 1\n", 2, "byte 16 (0xED) is not UTF-8"},
     };
     for (const auto& c : cases) {
         SimRun r = run(std::string(c.script));

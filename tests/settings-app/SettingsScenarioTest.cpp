@@ -444,6 +444,10 @@ TEST_F(SettingsScenarioTest, ABadLineStopsTheRunWithItsNumberAndHelpListsEveryCo
         {"boot\nopen\nbutton Import\n", 3, "no button \"Import\" is showing"},
         {"boot\ninstall ../evil Evil\n", 2, "ID must be a bundle identifier"},
         {"boot\nput relative/path file\n", 2, "DEVICE_PATH must be absolute"},
+        // Every word of a line may reach the dump or a bus name, which must be UTF-8.
+        {"boot\npost Orrery\xff\xfeName\ndump\n", 2, "byte 12 (0xFF) is not UTF-8: a scenario line must be UTF-8 text"},
+        {"boot\ninstall com.example.app Caf\xe9\ndump\n", 2, "byte 28 (0xE9) is not UTF-8"},
+        {"boot\nopen\ntap Carousel \xc0\xafSettings\n", 3, "byte 14 (0xC0) is not UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -127,18 +127,25 @@ settings: dump
     EXPECT_NE(run.errors.find("asked for a respring"), std::string::npos) << run.errors;
 }
 
-// The device's sync notification is named after its root, blanks and all.
-TEST_F(DeviceRunnerTest, ADeviceRootWithBlanksInItsName) {
-    auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
+// The device's notifications are named after its root, whatever bytes the
+// folder's name holds: blanks, "%", bytes that are not UTF-8.
+TEST_F(DeviceRunnerTest, ADeviceRootWithAnyNameInItsName) {
+    for (const char* root : {"my device 100%", "device \xff\xfe"}) {
+        SCOPED_TRACE(root);
+        auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
 settings: open
 settings: tap Carousel Settings
 settings: switch Dock Wraps? off
 home: dump
+settings: open
+settings: tap Respring
+home: dump
 )",
-                         "my device 100%");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(run.dumps.size(), 1u);
-    EXPECT_EQ(run.dumps[0]["dock"]["wraps"], false);
+                             root);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.dumps.size(), 2u);
+        EXPECT_EQ(run.dumps[0]["dock"]["wraps"], false);
+    }
 }
 
 TEST_F(DeviceRunnerTest, EditsBeforeTheHomeScreenBootsAreReadAtBoot) {
