@@ -164,10 +164,12 @@ home: dump
 // whichever side finds the fault.
 TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     } cases[] = {
         {"home: boot\n\n# a comment\nboot\n", "orrery-device: line 4: a line starts with \"home:\" or \"settings:\""},
+        {std::string(1 << 20, 'x') + "\n", "... (cut; the message is 1048654 bytes long)"},
+        {"home: post Orrery\xff\xfeName\n", "orrery-device: line 1: byte 18 (0xFF) is not UTF-8"},
         {"home: boot\nhome: spin 3\n", "orrery-device: line 2: home: unknown command"},
         {"settings: boot\nsettings: switch Nothing maybe\n", "orrery-device: line 2: settings: "},
         {"home: boot\nsettings: boot\nhome: alert Dismiss\nhome: alert Dismiss\n",
@@ -175,10 +177,10 @@ TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
         {"settings: boot\nsettings: open\nsettings: tap No Such Row\n", "orrery-device: line 3: settings: "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 100));
         auto run = this->run(c.script);
-        EXPECT_EQ(run.exitCode, 2) << run.errors;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.exitCode, 2) << run.errors.substr(0, 1000);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 1000);
         fs::remove_all(base_ / "root");
     }
 }
