@@ -328,6 +328,19 @@ TEST_F(DeviceScenarioTest, AHugeBadLineIsShownCut) {
     EXPECT_NE(r.errors.find("... (cut; the message is 10485792 bytes long)"), std::string::npos) << r.errors;
 }
 
+// A respring asked during another command is carried out after it; a
+// wait-for-respring after that is answered by the respring already done, not
+// left to a new home screen that never heard the request.
+TEST_F(DeviceScenarioTest, ARespringCarriedOutEarlyAnswersTheNextWaitForIt) {
+    const std::string noBus = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + (base_ / "no-runtime").string() + " ";
+    fs::create_directories(root_);
+    const std::string request = "OrreryDeviceRespringRequest:" + fs::weakly_canonical(root_).string();
+    SimRun r = run("boot\npost " + request + "\nwait-for-respring 2\ndump\n", "--no-dock", noBus);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.dumps.size(), 1u);
+    EXPECT_NE(r.errors.find("asked for a respring: starting a new home screen"), std::string::npos) << r.errors;
+}
+
 TEST_F(DeviceScenarioTest, WithoutASessionBusItSaysSoOnceAndRuns) {
     const std::string noBus = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + (base_ / "no-runtime").string() + " ";
     SimRun r = run("boot\npost OrreryDockChangedNotification\nrespring\ndump\n", "--no-dock", noBus);
