@@ -279,11 +279,20 @@ bool DeviceSession::takeRespringRequest() {
 Outcome DeviceSession::execute(const Command& command, std::ostream& out) {
     if (needsHomeScreen(command) && !isBooted())
         return Outcome::badArgument(std::string(commandName(command)) + " needs a running home screen: boot first");
+    // A dump is written once the line before it has ended, and nothing is
+    // served after it: what it shows is final for whoever reads it, and
+    // nothing heard after it is written is taken for part of this line.
+    const bool isDump = std::holds_alternative<command::Dump>(command);
+    if (isDump) endLine();
     Outcome outcome = std::visit(CommandExecutor{*this, out}, command);
     outcome.message = shortMessage(std::move(outcome.message));  // it may echo a huge argument
-    foundation::RunLoop::main().runOnce(0);  // work the command posted to the main thread
-    if (homeScreen_) homeScreen_->layoutPass();
+    if (!isDump) endLine();
     return outcome;
+}
+
+void DeviceSession::endLine() {
+    foundation::deliverPendingNotifications();
+    if (homeScreen_) homeScreen_->layoutPass();
 }
 
 }  // namespace device

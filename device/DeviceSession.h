@@ -66,6 +66,10 @@ public:
 private:
     friend struct CommandExecutor;
 
+    // Every notification posted so far delivered, what that posted to the
+    // main loop done, and the screen laid out.
+    void endLine();
+
     std::optional<std::string> dockLibraryPath_;
     std::unique_ptr<HomeScreen> homeScreen_;
     // `wait-for`: the six change notifications are counted from boot on, so

@@ -9,7 +9,8 @@
 namespace device {
 
 // The notification's name for the device rooted at `deviceRoot` (symbolic
-// links resolved, so two spellings of one folder give one name).
+// links resolved, so two spellings of one folder give one name; "%" and
+// bytes that are not UTF-8 written as %XX, as a bus name must be text).
 std::string respringRequestName(const std::filesystem::path& deviceRoot);
 
 // The notification a device runner has one application post after each of

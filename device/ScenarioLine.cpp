@@ -1,5 +1,6 @@
 #include "device/ScenarioLine.h"
 
+#include "platform/foundation/Json.h"
 #include "tools/orrery-defaults/TypedValue.h"
 
 #include <charconv>
@@ -48,10 +49,16 @@ std::string shortMessage(std::string message) {
     return message + "... (cut; the message is " + std::to_string(length) + " bytes long)";
 }
 
-std::optional<std::string> nulCharacterProblem(std::string_view line) {
-    const auto nul = line.find('\0');
-    if (nul == std::string_view::npos) return std::nullopt;
-    return "a NUL character at byte " + std::to_string(nul + 1) + ": a scenario line must be text";
+std::optional<std::string> notTextProblem(std::string_view line) {
+    if (const auto nul = line.find('\0'); nul != std::string_view::npos)
+        return "a NUL character at byte " + std::to_string(nul + 1) + ": a scenario line must be text";
+    if (const auto malformed = foundation::malformedUtf8At(line)) {
+        static const char* hex = "0123456789ABCDEF";
+        const auto byte = static_cast<unsigned char>(line[*malformed]);
+        return "byte " + std::to_string(*malformed + 1) + " (0x" + hex[byte >> 4] + hex[byte & 15] +
+               ") is not UTF-8: a scenario line must be UTF-8 text";
+    }
+    return std::nullopt;
 }
 
 void Arguments::expectCount(std::size_t n, const char* usage) const {

@@ -66,12 +66,13 @@ std::optional<Arguments> scenarioWords(std::string_view line);
 // A message about a line as it is shown: one that echoes a huge line or value
 // keeps its first bytes and says how long it was.
 std::string shortMessage(std::string message);
-// Why a line is not text (it holds a NUL character), or nothing.
-std::optional<std::string> nulCharacterProblem(std::string_view line);
+// Why a line is not text (it holds a NUL character, or bytes that are not
+// UTF-8), or nothing. Every word of a line may then reach a dump or a bus name.
+std::optional<std::string> notTextProblem(std::string_view line);
 
 template <class Command>
 ScenarioLine<Command> parseScenarioLine(std::string_view line, const LineParsers<Command>& parsers) {
-    if (auto problem = nulCharacterProblem(line)) return {std::nullopt, *problem};
+    if (auto problem = notTextProblem(line)) return {std::nullopt, *problem};
     auto words = scenarioWords(line);
     if (!words) return {};
     auto it = parsers.find(words->name());

@@ -136,9 +136,15 @@ public:
         }
         if (needsHomeScreen(command) && !(child_ && child_->isBooted()))
             return {kScenarioBadInput, std::string(commandName(command)) + " needs a running home screen: boot first"};
+        const bool awaitsRespring = std::holds_alternative<command::WaitForRespring>(command);
+        if (awaitsRespring && respringsUnawaited_ > 0) {
+            --respringsUnawaited_;
+            return {};
+        }
         if (Reply started = ensureChild(); started.code != kScenarioOk) return started;
         Reply reply = child_->run(line, time_);
         if (!reply.respringRequested) return reply;
+        if (!awaitsRespring) ++respringsUnawaited_;
         std::cerr << "springboard-sim: another application of the device asked for a respring: starting a new home screen"
                   << std::endl;
         return respring();
@@ -176,6 +182,10 @@ private:
     foundation::DeviceFacts facts_;
     double time_;
     std::unique_ptr<HomeScreenChild> child_;
+    // Resprings asked by another application and carried out after some other
+    // command: the request was heard by a home screen that is gone, so the
+    // next wait-for-respring is answered here rather than by the new one.
+    int respringsUnawaited_ = 0;
 };
 
 }  // namespace

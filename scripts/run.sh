@@ -7,7 +7,6 @@
 # ./out/tour/.
 #   ORRERY_ROOT  the device root of the window run (default ./device-root)
 set -euo pipefail
-self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 
 say() { echo "run.sh: $*"; }
@@ -59,11 +58,30 @@ tour() {
   ls -1 "$out"/*.png | sed 's/^/  /'
 }
 
+# A private session bus for this run, ended with it. The daemon's own
+# messages (a file-descriptor limit it may not raise, ...) are shown only
+# when it does not start.
+start_private_bus() {
+  local log started
+  log="$(mktemp)"
+  if ! started="$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>"$log")" || [ -z "$started" ]; then
+    cat "$log" >&2
+    rm -f "$log"
+    say "dbus-daemon did not start a private session bus"
+    exit 1
+  fi
+  rm -f "$log"
+  DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$started")"
+  export DBUS_SESSION_BUS_ADDRESS
+  bus_pid="$(sed -n 2p <<<"$started")"
+  trap 'kill "$bus_pid" 2>/dev/null || true' EXIT
+}
+
 if [ -n "${DISPLAY:-}" ]; then
   root="${ORRERY_ROOT:-$PWD/device-root}"
   if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
-    say "no session bus is running: starting a private one (dbus-run-session) for both applications"
-    ORRERY_RUN_BUILT=1 exec dbus-run-session -- bash "$self" "$@"
+    say "no session bus is running: starting a private one (dbus-daemon) for both applications"
+    start_private_bus
   fi
   say "display $DISPLAY found: the home screen (left) and the Settings application (right) on device root $root"
   say "session bus: $DBUS_SESSION_BUS_ADDRESS"

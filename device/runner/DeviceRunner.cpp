@@ -1,10 +1,9 @@
 #include "device/runner/DeviceRunner.h"
 
-#include "device/Command.h"
 #include "device/RespringRequest.h"
 #include "device/Supervisor.h"
+#include "device/runner/RoutedLine.h"
 #include "device/runner/SimulatorProcess.h"
-#include "device/settings-app/SettingsCommand.h"
 
 #include <csignal>
 #include <iostream>
@@ -21,50 +20,6 @@ struct Reply {
     int code = kScenarioOk;
     std::string message;
 };
-
-enum class Role { Home, Settings };
-
-// A scenario line split into the application it names and its command.
-struct RoutedLine {
-    std::optional<Role> role;  // nothing: a blank or comment line
-    std::string command;
-    bool isDump = false;
-    std::string error;
-};
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-// The application's own parser checks the command, as the application would.
-template <class Parsed>
-void checkWith(const Parsed& parsed, Role role, RoutedLine& routed) {
-    routed.error = parsed.error;
-    if (!parsed.ok() || !parsed.command) return;
-    routed.role = role;
-    routed.isDump = std::holds_alternative<command::Dump>(*parsed.command);
-}
-
-RoutedLine route(const std::string& line) {
-    std::size_t start = 0;
-    while (start < line.size() && isBlank(line[start])) ++start;
-    std::string_view text = std::string_view(line).substr(start);
-    if (text.empty() || text.front() == '#') return {};
-    RoutedLine routed;
-    for (auto [prefix, role] : {std::pair{std::string_view("home:"), Role::Home},
-                                std::pair{std::string_view("settings:"), Role::Settings}}) {
-        if (!text.starts_with(prefix)) continue;
-        routed.command = std::string(text.substr(prefix.size()));
-        if (role == Role::Home) {
-            checkWith(device::parseCommandLine(routed.command), role, routed);
-        } else {
-            checkWith(settingsapp::parseCommandLine(routed.command), role, routed);
-        }
-        if (!routed.error.empty()) routed.error = std::string(prefix) + " " + routed.error;
-        return routed;
-    }
-    routed.error = "a line starts with \"home:\" or \"settings:\" (the application it goes to), not \"" +
-                   std::string(text.substr(0, text.find_first_of(" \t"))) + "\"";
-    return routed;
-}
 
 std::vector<std::string> simulatorArguments(const std::filesystem::path& root, const std::vector<std::string>& extra) {
     std::vector<std::string> arguments{"--root", root.string(), "--headless", "--script", "-"};
@@ -203,7 +158,7 @@ int runDeviceScenario(std::istream& script, const RunnerOptions& options) {
     }
     std::string line;
     for (int number = 1; std::getline(script, line); ++number) {
-        RoutedLine routed = route(line);
+        RoutedLine routed = routeLine(line);
         Reply reply;
         if (!routed.error.empty()) {
             reply = {kScenarioBadInput, routed.error};

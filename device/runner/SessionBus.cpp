@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,19 @@ std::string readAddress(int fd) {
     return text;
 }
 
+// What the daemon wrote to the file behind `fd`, on one line.
+std::string readMessages(int fd) {
+    std::string text;
+    if (fd < 0 || lseek(fd, 0, SEEK_SET) != 0) return text;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0 && text.size() < 65536) text.append(chunk, std::size_t(n));
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 }  // namespace
 
 std::unique_ptr<SessionBus> SessionBus::ensure(std::string& problem) {
@@ -35,19 +50,23 @@ std::unique_ptr<SessionBus> SessionBus::ensure(std::string& problem) {
         problem = std::string("cannot make a pipe for the private bus: ") + std::strerror(errno);
         return nullptr;
     }
+    // Its messages (a file-descriptor limit it may not raise, ...) are kept
+    // aside and shown only when it does not start.
+    const int messages = memfd_create("dbus-daemon-messages", MFD_CLOEXEC);
     pid_t pid = fork();
     if (pid < 0) {
         problem = std::string("cannot start dbus-daemon: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
+        if (messages >= 0) close(messages);
         return nullptr;
     }
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);  // the private bus lives as long as the run
         dup2(fds[1], STDOUT_FILENO);
-        // Its complaints about limits it may not raise are no concern of the run.
-        if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, STDERR_FILENO);
+        if (messages >= 0) dup2(messages, STDERR_FILENO);
         execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address=1", nullptr);
+        std::fprintf(stderr, "cannot run dbus-daemon: %s\n", std::strerror(errno));
         _exit(127);
     }
     close(fds[1]);
@@ -57,8 +76,11 @@ std::unique_ptr<SessionBus> SessionBus::ensure(std::string& problem) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         problem = "no session bus is running and dbus-daemon did not start one (scripts/setup.sh installs it)";
+        if (std::string said = readMessages(messages); !said.empty()) problem += "; it said: " + said;
+        if (messages >= 0) close(messages);
         return nullptr;
     }
+    if (messages >= 0) close(messages);
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     return std::unique_ptr<SessionBus>(new SessionBus(address, pid));
 }

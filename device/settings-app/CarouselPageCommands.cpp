@@ -136,10 +136,15 @@ ui::Point previewCentre(const Json& preview) {
 
 // --- Parsing --------------------------------------------------------------------------
 
+// Each step is one move of the finger and one write of the setting: more
+// steps than the slider has points add nothing but time.
+constexpr std::int64_t kMaxSlideSteps = 1000;
+
 Command parseSlide(const Arguments& a) {
     a.expectCountBetween(2, 3, "slide KEY VALUE [STEPS]");
     const std::int64_t steps = a.count() == 3 ? a.integer(2, "STEPS") : 0;
-    if (steps < 0) throw BadLine{"STEPS must not be negative"};
+    if (steps < 0 || steps > kMaxSlideSteps)
+        throw BadLine{"STEPS must lie between 0 and " + std::to_string(kMaxSlideSteps)};
     return command::Slide{std::string(a.word(0)), a.number(1, "VALUE"), steps};
 }
 

@@ -97,7 +97,9 @@ std::pair<double, double> stillBand(const ui::TableView& table) {
 // Carries the finger holding a row (at `x`, `screenY` from the top of what
 // shows) a step per display frame until it is over `goal` (content
 // coordinates). A goal beyond what shows is reached by resting near that
-// edge while the table scrolls the row on. False when it cannot get there.
+// edge while the table scrolls the row on, for as long as the table can
+// scroll that way: a frame in which the autoscroll has not moved yet is no
+// sign that it is done. False when it cannot get there.
 bool carry(const SettingsApplication& app, ui::TableView& table, double x, double& screenY, double goal) {
     for (double waited = 0; waited < kMaxDragSeconds; waited += kDisplayFrame) {
         const double offset = table.contentOffset().y;
@@ -106,9 +108,11 @@ bool carry(const SettingsApplication& app, ui::TableView& table, double x, doubl
         screenY += std::clamp(rest - screenY, -kDragStep, kDragStep);
         app.touch(ui::TouchPhase::Moved, table.convertPointToView({x, screenY + offset}, nullptr));
         wait(app, kDisplayFrame);
-        const bool still = table.contentOffset().y == offset;
-        if (still && std::abs(screenY + offset - goal) < 0.5) return true;
-        if (still && screenY == rest) return false;
+        const double now = table.contentOffset().y;
+        if (now != offset) continue;
+        if (std::abs(screenY + now - goal) < 0.5) return true;
+        const bool scrollsOn = goal > screenY + now ? now < table.maximumOffsetY() : now > table.minimumOffsetY();
+        if (screenY == rest && !scrollsOn) return false;
     }
     return false;
 }

@@ -186,7 +186,9 @@ std::optional<std::string> SettingsSession::dump(std::string& problem) const {
     add(out, "picker", member(*state, "picker", nullptr));
     add(out, "table", member(*state, "table", nullptr));
     add(out, "tutorial", app_ ? Json::parse(tutorialState(*app_)) : Json(nullptr));
-    return out.dump();
+    // Texts come from outside too (names on the device, stored values):
+    // malformed UTF-8 is written as U+FFFD rather than refused.
+    return out.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace device::settingsapp

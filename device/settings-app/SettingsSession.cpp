@@ -289,10 +289,18 @@ bool needsApplication(const Command& c) {
 Outcome SettingsSession::execute(const Command& command, std::ostream& out) {
     if (needsApplication(command) && !isBooted())
         return Outcome::badArgument("the Settings application is not running: boot first");
+    // A dump is written once the line before it has ended, and nothing is
+    // served after it, so what it shows is final for whoever reads it.
+    const bool isDump = std::holds_alternative<command::Dump>(command);
+    if (isDump) endLine();
     Outcome outcome = std::visit(SettingsExecutor{*this, out}, command);
-    foundation::RunLoop::main().runOnce(0);  // work the command posted to the main thread
-    if (app_) app_->layoutPass();
+    if (!isDump) endLine();
     return outcome;
+}
+
+void SettingsSession::endLine() {
+    foundation::deliverPendingNotifications();
+    if (app_) app_->layoutPass();
 }
 
 }  // namespace device::settingsapp

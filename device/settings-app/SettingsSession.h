@@ -43,6 +43,10 @@ public:
 private:
     friend struct SettingsExecutor;
 
+    // Every notification posted so far delivered, what that posted to the
+    // main loop done, and the pages laid out.
+    void endLine();
+
     std::filesystem::path builtBundle_;
     std::unique_ptr<SettingsApplication> app_;
     NotificationWaits waits_;

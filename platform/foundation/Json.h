@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,14 @@ private:
 // infinities, which JSON cannot write, as null. Malformed UTF-8 in a text
 // becomes U+FFFD, so the output is always valid JSON.
 std::string dumpJson(const nlohmann::ordered_json& value, int indent = 2);
+
+// Well-formed UTF-8, which JSON texts and bus names must be: the length of
+// the character starting at byte `at` of `text` (1 for ASCII), or 0 when the
+// bytes there are not one (a stray continuation byte, a cut or overlong
+// sequence, a surrogate, beyond U+10FFFF).
+std::size_t utf8CharacterLength(std::string_view text, std::size_t at);
+// Where `text` stops being well-formed UTF-8, or nothing when it is.
+std::optional<std::size_t> malformedUtf8At(std::string_view text);
 
 // Leaves each member name of an object once, in one pass: a repeated name
 // keeps its first place and its last value. Anything but an object is left as

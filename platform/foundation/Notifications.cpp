@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -276,11 +277,15 @@ public:
     }
     void removeObserver(Token token) override { backend().removeObserver(token); }
     void post(const std::string& name) override {
+        ++posts_;
         if (postObserver) postObserver(name);
         backend().post(name);
     }
 
     std::function<void(const std::string&)> postObserver;
+
+    // Posts made so far, from any thread.
+    std::uint64_t postCount() const { return posts_; }
 
     void useInProcess() {
         std::lock_guard lock(mutex_);
@@ -290,6 +295,12 @@ public:
 
     BusCenter* bus() {
         backend();
+        return bus_;
+    }
+
+    // The bus backend if this process has already connected, without connecting.
+    BusCenter* connectedBus() {
+        std::lock_guard lock(mutex_);
         return bus_;
     }
 
@@ -310,6 +321,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<NotificationCenter> backend_;
     BusCenter* bus_ = nullptr;
+    std::atomic<std::uint64_t> posts_{0};
 };
 
 SystemCenter& systemCenter() {
@@ -347,6 +359,20 @@ bool systemCenterUsesBus() {
 
 void drainSystemNotifications() {
     if (BusCenter* bus = systemCenter().bus()) bus->drain();
+}
+
+void deliverPendingNotifications() {
+    // Observers that post again and again would keep a line from ending; the
+    // bound ends it after what any real chain of reactions needs.
+    constexpr int kMaxRounds = 64;
+    auto& loop = RunLoop::main();
+    for (int round = 0; round < kMaxRounds; ++round) {
+        const std::uint64_t before = systemCenter().postCount();
+        for (int turn = 0; turn < kMaxRounds && loop.runOnce(0); ++turn) {
+        }
+        if (BusCenter* bus = systemCenter().connectedBus()) bus->drain();
+        if (systemCenter().postCount() == before) return;
+    }
 }
 
 }  // namespace foundation

@@ -50,6 +50,13 @@ void setSystemPostObserver(std::function<void(const std::string& name)> observer
 // sender's messages in order). Pumps the main run loop meanwhile. In-process:
 // returns at once.
 void drainSystemNotifications();
+// Returns once every notification this process has posted so far, and every
+// one its observers post in turn, has been delivered to this process's
+// observers, with the work they hand to the main loop done; what other
+// processes posted and has arrived is delivered on the way. Pumps the main
+// loop without waiting (a manual clock stands still): a scenario line ends
+// here, so what follows it sees every reaction.
+void deliverPendingNotifications();
 
 // Host-side names posted by the platform itself.
 inline constexpr const char* kApplicationDidFinishLaunchingNotification =

@@ -308,6 +308,8 @@ TEST_F(DeviceScenarioTest, BadScriptsStopAtTheLineWithExitCode2) {
         {"boot\nwrite k -int 1x\n", 2, "not an integer: \"1x\""},
         {"write k -string a\0b\ndump\n"sv, 1, "a NUL character at byte 18"},
         {"boot\nsnapshot screen\0.png\n"sv, 2, "a NUL character at byte 16"},
+        {"boot\npost Orrery\xff\xfeName\ndump\n", 2, "byte 12 (0xFF) is not UTF-8: a scenario line must be UTF-8 text"},
+        {"boot\nwait-for Orrery\xed\xa0\x80 1\n", 2, "byte 16 (0xED) is not UTF-8"},
     };
     for (const auto& c : cases) {
         SimRun r = run(std::string(c.script));
@@ -324,6 +326,19 @@ TEST_F(DeviceScenarioTest, AHugeBadLineIsShownCut) {
     EXPECT_LT(r.errors.size(), 1000u);
     EXPECT_NE(r.errors.find("springboard-sim: line 2: INDEX must be an integer, not \"111"), std::string::npos) << r.errors;
     EXPECT_NE(r.errors.find("... (cut; the message is 10485792 bytes long)"), std::string::npos) << r.errors;
+}
+
+// A respring asked during another command is carried out after it; a
+// wait-for-respring after that is answered by the respring already done, not
+// left to a new home screen that never heard the request.
+TEST_F(DeviceScenarioTest, ARespringCarriedOutEarlyAnswersTheNextWaitForIt) {
+    const std::string noBus = "env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR=" + (base_ / "no-runtime").string() + " ";
+    fs::create_directories(root_);
+    const std::string request = "OrreryDeviceRespringRequest:" + fs::weakly_canonical(root_).string();
+    SimRun r = run("boot\npost " + request + "\nwait-for-respring 2\ndump\n", "--no-dock", noBus);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.dumps.size(), 1u);
+    EXPECT_NE(r.errors.find("asked for a respring: starting a new home screen"), std::string::npos) << r.errors;
 }
 
 TEST_F(DeviceScenarioTest, WithoutASessionBusItSaysSoOnceAndRuns) {

@@ -73,6 +73,10 @@ TEST(SettingsCommandTest, BadLinesSayWhatIsWrong) {
         {"install .hidden Name", "ID must be a bundle identifier"},
         {"put OrrerySettings.ORS file", "DEVICE_PATH must be absolute"},
         {"advance -1", "SECONDS must lie between 0 and 3600"},
+        // Each step moves the finger once: a huge count would run for hours or overflow.
+        {"slide tilt 0.4 9223372036854775807", "STEPS must lie between 0 and 1000"},
+        {"slide tilt 0.4 1001", "STEPS must lie between 0 and 1000"},
+        {"slide tilt 0.4 -1", "STEPS must lie between 0 and 1000"},
         {"rotate 1", "unknown command \"rotate\""},
     };
     for (const Case& c : cases) {

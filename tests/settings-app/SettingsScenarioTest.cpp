@@ -317,6 +317,19 @@ TEST_F(SettingsScenarioTest, RespringClosesThePagesAndSaysWhenNoHomeScreenCanHea
         << r.errors;
 }
 
+// On the session bus the page's own post comes back through the bus; the
+// line still ends only once the preview on the same page has reacted to it.
+TEST_F(SettingsScenarioTest, OnTheBusALineEndsAfterThisProcessHasHeardItsOwnPosts) {
+    if (std::system("command -v dbus-run-session >/dev/null") != 0) GTEST_SKIP() << "dbus-run-session is not installed";
+    SimRun r = run("boot\ncreate-marker\nopen\ntap Carousel Settings\nadvance 1\nswitch Dock Wraps? off\ndump\n",
+                   "env -u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- ");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_EQ(r.dumps[0]["notifications"], Json::array({"OrreryDockChangedNotification"}));
+    ASSERT_TRUE(r.dumps[0]["preview"].is_object());
+    EXPECT_EQ(r.dumps[0]["preview"]["wraps"], false) << "the dump came before the preview heard the switch";
+}
+
 TEST_F(SettingsScenarioTest, ExportReportsMissingSettingsThenAsksOnlyWhenTheComparedKeysDiffer) {
     SimRun r = runOk(
         "boot\ncreate-marker\nopen\nbutton Export\nalert OK\n"
@@ -431,6 +444,10 @@ TEST_F(SettingsScenarioTest, ABadLineStopsTheRunWithItsNumberAndHelpListsEveryCo
         {"boot\nopen\nbutton Import\n", 3, "no button \"Import\" is showing"},
         {"boot\ninstall ../evil Evil\n", 2, "ID must be a bundle identifier"},
         {"boot\nput relative/path file\n", 2, "DEVICE_PATH must be absolute"},
+        // Every word of a line may reach the dump or a bus name, which must be UTF-8.
+        {"boot\npost Orrery\xff\xfeName\ndump\n", 2, "byte 12 (0xFF) is not UTF-8: a scenario line must be UTF-8 text"},
+        {"boot\ninstall com.example.app Caf\xe9\ndump\n", 2, "byte 28 (0xE9) is not UTF-8"},
+        {"boot\nopen\ntap Carousel \xc0\xafSettings\n", 3, "byte 14 (0xC0) is not UTF-8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -114,20 +114,45 @@ TEST_F(EditorsScenarioTest, ReorderAndDisableByTouchesAndRefusedMovesChangeNeith
     EXPECT_EQ(texts(d[2], 1).size(), texts(d[1], 1).size() + 1);
 }
 
+// Sixteen of the stock applications, more than one screen of rows.
+const Strings kManyApps = {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps",
+                           "com.apple.camera", "com.apple.mobilecal", "com.apple.mobilenotes",
+                           "com.apple.Music", "com.apple.mobileslideshow", "com.apple.weather",
+                           "com.apple.calculator", "com.apple.reminders", "com.apple.mobiletimer",
+                           "com.apple.MobileSMS", "com.apple.Preferences", "com.apple.mobilesafari",
+                           "com.apple.AppStore"};
+
+std::string enableFirst(std::size_t count) {
+    std::string line = "write enabledApps -array";
+    for (std::size_t i = 0; i < count; ++i) line += " " + kManyApps[i];
+    return line + "\n";
+}
+
+// The finger rests near the edge while the table scrolls the row on, however
+// near or far beyond what shows its place is, and whichever way.
 TEST_F(EditorsScenarioTest, ARowCarriedPastWhatShowsScrollsTheTableOn) {
-    std::string script = "write enabledApps -array";
-    for (const char* id :
-         {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.Maps", "com.apple.camera", "com.apple.mobilecal",
-          "com.apple.mobilenotes", "com.apple.Music", "com.apple.mobileslideshow", "com.apple.weather",
-          "com.apple.calculator", "com.apple.reminders", "com.apple.mobiletimer", "com.apple.MobileSMS",
-          "com.apple.Preferences"})
-        script += std::string(" ") + id;
-    auto d = run(script + "\n" + kOpenApplications + "move-row 0:13 0:0\ndump\n");
-    ASSERT_EQ(d.size(), 1u);
-    const Strings enabled = stored(d[0], "enabledApps");
-    ASSERT_EQ(enabled.size(), 14u);
-    EXPECT_EQ(enabled.front(), "com.apple.Preferences");
-    EXPECT_EQ(enabled[1], "com.apple.mobilephone");
+    struct Case {
+        std::size_t enabled;
+        const char* before;  // leaves the table scrolled
+        const char* move;
+        std::size_t from, to;
+    } cases[] = {
+        {14, "", "move-row 0:13 0:0", 13, 0},                 // far above
+        {16, "insert-row 1:1\n", "move-row 0:5 0:0", 5, 0},  // just above the rows that show
+        {16, "", "move-row 0:13 0:14", 13, 14},               // just below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        auto d = run(enableFirst(c.enabled) + kOpenApplications + c.before + c.move + "\ndump\n");
+        ASSERT_EQ(d.size(), 1u) << errors();
+        Strings expected(kManyApps.begin(), kManyApps.begin() + std::ptrdiff_t(c.enabled));
+        if (*c.before) expected.push_back(stored(d[0], "enabledApps").back());  // the inserted one
+        const std::string moved = expected[c.from];
+        expected.erase(expected.begin() + std::ptrdiff_t(c.from));
+        expected.insert(expected.begin() + std::ptrdiff_t(c.to), moved);
+        EXPECT_EQ(stored(d[0], "enabledApps"), expected);
+        fs::remove_all(base_ / "root");
+    }
 }
 
 TEST_F(EditorsScenarioTest, TheHoldPageFromNothingToZeroTwoAndBackToZero) {

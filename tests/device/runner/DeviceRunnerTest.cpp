@@ -92,6 +92,7 @@ settings: dump
 )");
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find("no session bus is running: started a private one"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("dbus-daemon["), std::string::npos) << "the private bus's own noise: " << run.errors;
     ASSERT_EQ(run.roles, (std::vector<std::string>{"home", "home", "home", "settings"}));
     const auto& before = run.dumps[0]["dock"];
     const auto& afterType = run.dumps[1]["dock"];
@@ -126,18 +127,25 @@ settings: dump
     EXPECT_NE(run.errors.find("asked for a respring"), std::string::npos) << run.errors;
 }
 
-// The device's sync notification is named after its root, blanks and all.
-TEST_F(DeviceRunnerTest, ADeviceRootWithBlanksInItsName) {
-    auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
+// The device's notifications are named after its root, whatever bytes the
+// folder's name holds: blanks, "%", bytes that are not UTF-8.
+TEST_F(DeviceRunnerTest, ADeviceRootWithAnyNameInItsName) {
+    for (const char* root : {"my device 100%", "device \xff\xfe"}) {
+        SCOPED_TRACE(root);
+        auto run = this->run(std::string(kFirstRunDone) + R"(home: boot
 settings: open
 settings: tap Carousel Settings
 settings: switch Dock Wraps? off
 home: dump
+settings: open
+settings: tap Respring
+home: dump
 )",
-                         "my device 100%");
-    ASSERT_EQ(run.exitCode, 0) << run.errors;
-    ASSERT_EQ(run.dumps.size(), 1u);
-    EXPECT_EQ(run.dumps[0]["dock"]["wraps"], false);
+                             root);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_EQ(run.dumps.size(), 2u);
+        EXPECT_EQ(run.dumps[0]["dock"]["wraps"], false);
+    }
 }
 
 TEST_F(DeviceRunnerTest, EditsBeforeTheHomeScreenBootsAreReadAtBoot) {
@@ -156,10 +164,12 @@ home: dump
 // whichever side finds the fault.
 TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* message;
     } cases[] = {
         {"home: boot\n\n# a comment\nboot\n", "orrery-device: line 4: a line starts with \"home:\" or \"settings:\""},
+        {std::string(1 << 20, 'x') + "\n", "... (cut; the message is 1048654 bytes long)"},
+        {"home: post Orrery\xff\xfeName\n", "orrery-device: line 1: byte 18 (0xFF) is not UTF-8"},
         {"home: boot\nhome: spin 3\n", "orrery-device: line 2: home: unknown command"},
         {"settings: boot\nsettings: switch Nothing maybe\n", "orrery-device: line 2: settings: "},
         {"home: boot\nsettings: boot\nhome: alert Dismiss\nhome: alert Dismiss\n",
@@ -167,10 +177,10 @@ TEST_F(DeviceRunnerTest, BadLinesNameTheirLine) {
         {"settings: boot\nsettings: open\nsettings: tap No Such Row\n", "orrery-device: line 3: settings: "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.script.substr(0, 100));
         auto run = this->run(c.script);
-        EXPECT_EQ(run.exitCode, 2) << run.errors;
-        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_EQ(run.exitCode, 2) << run.errors.substr(0, 1000);
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors.substr(0, 1000);
         fs::remove_all(base_ / "root");
     }
 }
@@ -184,6 +194,61 @@ TEST_F(DeviceRunnerTest, AFailureNamesItsLineAndStopsTheRun) {
               std::string::npos)
         << run.errors;
     EXPECT_TRUE(run.dumps.empty()) << "the run went on after the failure";
+}
+
+// Under load the home screen may still be ending its last line when the
+// Settings application asks for the respring; twenty devices at once, each
+// respringing three times, make that moment likely. Each run must hear every
+// respring, however late or early it comes.
+TEST_F(DeviceRunnerTest, TwentyDevicesRespringAtOnce) {
+    std::string script = std::string(kFirstRunDone) + "home: boot\n";
+    for (int respring = 0; respring < 3; ++respring) script += "settings: open\nsettings: tap Respring\nhome: dump\n";
+    std::ofstream(base_ / "script.txt") << script;
+    constexpr int kDevices = 20;
+    std::vector<pid_t> runs;
+    for (int device = 0; device < kDevices; ++device) {
+        fs::path dir = base_ / ("device" + std::to_string(device));
+        fs::create_directories(dir);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            freopen((dir / "out.txt").c_str(), "w", stdout);
+            freopen((dir / "err.txt").c_str(), "w", stderr);
+            execl(ORRERY_DEVICE, ORRERY_DEVICE, "--root", (dir / "root").c_str(), "--script",
+                  (base_ / "script.txt").c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        runs.push_back(pid);
+    }
+    for (int device = 0; device < kDevices; ++device) {
+        int status = 0;
+        waitpid(runs[device], &status, 0);
+        fs::path dir = base_ / ("device" + std::to_string(device));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "device " << device << ":\n" << readFile(dir / "err.txt");
+        std::istringstream dumps(readFile(dir / "out.txt"));
+        int homeDumps = 0;
+        for (std::string line; std::getline(dumps, line);) homeDumps += line.starts_with("home: ");
+        EXPECT_EQ(homeDumps, 3) << "device " << device;
+    }
+}
+
+// The private bus's daemon is heard only when it does not start.
+TEST_F(DeviceRunnerTest, ADaemonThatDoesNotStartIsQuoted) {
+    fs::create_directories(base_ / "bin");
+    std::ofstream(base_ / "bin" / "dbus-daemon") << "#!/bin/sh\necho 'cannot listen on any address' >&2\nexit 1\n";
+    fs::permissions(base_ / "bin" / "dbus-daemon", fs::perms::owner_all);
+    std::ofstream(base_ / "script.txt") << "home: boot\n";
+    std::string command = "env -u DBUS_SESSION_BUS_ADDRESS PATH=" + (base_ / "bin").string() + ":$PATH " +
+                          ORRERY_DEVICE + " --root " + (base_ / "root").string() + " --script " +
+                          (base_ / "script.txt").string() + " 2>" + (base_ / "err.txt").string();
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::string errors = readFile(base_ / "err.txt");
+    EXPECT_NE(errors.find("dbus-daemon did not start one (scripts/setup.sh installs it); it said: cannot listen on any "
+                          "address"),
+              std::string::npos)
+        << errors;
 }
 
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {

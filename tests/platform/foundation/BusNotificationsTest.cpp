@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <poll.h>
@@ -103,6 +104,25 @@ TEST(foundation_Bus, DrainReturnsOnceEveryEarlierPostCameBack) {
     drainSystemNotifications();
     ASSERT_EQ(got.size(), 50u);
     for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k], k % 2 ? "OrreryTestB" : "OrreryTestA");
+}
+
+// A scenario line ends here: what observers post in reply to a delivery, and
+// what another thread posted before, come back within the same call.
+TEST(foundation_Bus, PendingDeliveriesIncludeRepliesAndPostsFromOtherThreads) {
+    if (!onSessionBus()) return rerunOnPrivateBus();
+    ASSERT_TRUE(systemCenterUsesBus());
+    std::vector<std::string> got;
+    auto& center = systemNotificationCenter();
+    center.addObserver("OrreryTestAsk", [&](const std::string& n) {
+        got.push_back(n);
+        center.post("OrreryTestReply");
+    });
+    for (const char* name : {"OrreryTestReply", "OrreryTestFromThread"})
+        center.addObserver(name, [&](const std::string& n) { got.push_back(n); });
+    center.post("OrreryTestAsk");
+    std::thread([&] { center.post("OrreryTestFromThread"); }).join();
+    deliverPendingNotifications();
+    EXPECT_EQ(got, (std::vector<std::string>{"OrreryTestAsk", "OrreryTestFromThread", "OrreryTestReply"}));
 }
 
 }  // namespace

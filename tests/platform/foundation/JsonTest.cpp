@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 using namespace foundation;
 
@@ -59,6 +61,30 @@ TEST(foundation_Json, AnObjectBuiltWholeKeepsTheFirstPlaceAndTheLastValueOfAName
     Json merged = Json::object().set("a", 0).set("z", 0);
     merged.merge(Json(Json::Object{{"z", 1}, {"y", 2}}));
     EXPECT_EQ(merged.dump(0), R"({"a":0,"z":1,"y":2})");
+}
+
+// Where a text stops being UTF-8: the forms a lenient decoder would let through.
+TEST(foundation_Json, MalformedUtf8IsFoundWhereItStarts) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::size_t> at;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"plain ASCII", std::nullopt},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf", std::nullopt},  // 2, 3, 4 bytes, U+10FFFF
+        {"Orrery\xff\xfeName", 6},
+        {"a\x80", 1},                  // a continuation byte alone
+        {"\xc0\xaf", 0},              // overlong "/"
+        {"\xe0\x80\xaf", 0},         // overlong in three bytes
+        {"\xf0\x80\x80\xaf", 0},    // overlong in four bytes
+        {"x\xed\xa0\x80", 1},        // a surrogate
+        {"\xf4\x90\x80\x80", 0},    // past U+10FFFF
+        {"\xf5\x80\x80\x80", 0},
+        {"ab\xe2\x82", 2},            // cut at the end
+        {"\xe2\x28\xa1", 0},         // a lead without its continuation
+    };
+    for (const auto& c : cases) EXPECT_EQ(malformedUtf8At(c.text), c.at) << testing::PrintToString(std::string(c.text));
 }
 
 TEST(foundation_Json, WhatAMoveLeavesIsNullAndUsable) {
