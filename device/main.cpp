@@ -68,7 +68,8 @@ Another application of the same device root (settings-sim's Respring) asks
 for a respring over the session bus; the home screen restarts after the
 command during which the request arrived (in the window: at once).
 wait-for-respring serves the bus until such a request arrives, and fails
-after SECONDS.
+after SECONDS; a respring already carried out during an earlier command
+answers it at once.
 
 Exit status: 0 when the scenario or the window ran to its end, 2 for an unknown
 command or a bad argument, 1 when the device failed, 3 when no window can be
