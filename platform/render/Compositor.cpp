@@ -76,6 +76,17 @@ ui::Rect drawnExtent(const ui::View& view, double time) {
     return extent;
 }
 
+bool overlaps(const ui::Rect& a, const ui::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Whether nothing the child draws reaches `area` of its parent's plane (an
+// extent that cannot be mapped is not known to be outside).
+bool isOutside(const ui::View& child, double time, const Homography& toParent, const ui::Rect& area) {
+    auto box = mapBoundingBox(toParent, drawnExtent(child, time));
+    return box && !overlaps(*box, area);
+}
+
 // Near the horizon a child's extent can be astronomically large; nothing far
 // outside its parent can be seen through the parent's plane anyway.
 ui::Rect limitExtent(const ui::Rect& extent, const ui::Rect& bounds) {
@@ -289,7 +300,15 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
 }
 
 void Compositor::drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
-    for (const auto& child : view.subviews()) drawLayer(*child, time, target, childMapping(*child, time).then(toTarget));
+    // A clipping view shows nothing of a child wholly outside its bounds:
+    // such a child is not drawn at all (a long list, the pages of a home screen).
+    std::optional<ui::Rect> shown;
+    if (view.layer().masksToBounds()) shown = view.layer().presentationBounds(time);
+    for (const auto& child : view.subviews()) {
+        const Homography mapping = childMapping(*child, time);
+        if (shown && isOutside(*child, time, mapping, *shown)) continue;
+        drawLayer(*child, time, target, mapping.then(toTarget));
+    }
 }
 
 void Compositor::drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
