@@ -14,10 +14,14 @@ bool ScreenFrames::wanted() const {
     return invalid_ || ui::displayGeneration() != drawnGeneration_ || drawnAt_ < ui::animationsRunUntil();
 }
 
+void ScreenFrames::setFrameInterval(double seconds) {
+    if (seconds > 0) interval_ = seconds;
+}
+
 double ScreenFrames::secondsUntilDue(double now) const {
     if (!wanted()) return std::numeric_limits<double>::infinity();
     if (framesDrawn_ == 0) return 0;
-    return std::max(0.0, drawnAt_ + kFrameInterval - now);
+    return std::max(0.0, nextDue_ - now);
 }
 
 bool ScreenFrames::update(const ui::Window& window, double now, const Present& present, const Over& over) {
@@ -29,6 +33,9 @@ bool ScreenFrames::update(const ui::Window& window, double now, const Present& p
     if (over) over(frame, now, overlay_);
     // What drawing itself changed (the alert box's own views) is in this frame.
     drawnGeneration_ = ui::displayGeneration();
+    // Late by less than an interval: the next frame keeps to the grid. Later
+    // (the screen was still): the grid starts again from this frame.
+    nextDue_ = framesDrawn_ > 0 && now - nextDue_ < interval_ ? nextDue_ + interval_ : now + interval_;
     drawnAt_ = now;
     invalid_ = false;
     ++framesDrawn_;

@@ -2,7 +2,9 @@
 // differ from the last (something on the screen changed, an animation runs,
 // or the window asked for one after an exposure or a resize), never more
 // often than the frame interval, with the alert box over the screen when an
-// alert shows that the home screen draws no view for.
+// alert shows that the home screen draws no view for. Frames fall due on a
+// grid of the display's refresh interval, so a late wake-up delays one frame
+// and not every one after it.
 #pragma once
 
 #include "device/window/AlertOverlay.h"
@@ -17,9 +19,14 @@ namespace device {
 
 class ScreenFrames {
 public:
-    static constexpr double kFrameInterval = 1.0 / 60;
+    // When the display does not say its refresh rate.
+    static constexpr double kDefaultFrameInterval = 1.0 / 60;
     // `scale`: window pixels per point.
     explicit ScreenFrames(double scale);
+
+    double frameInterval() const { return interval_; }
+    // The display's refresh interval, in seconds (ignored unless above 0).
+    void setFrameInterval(double seconds);
 
     // Shows the frame; false when it cannot.
     using Present = std::function<bool(const ui::Image& frame)>;
@@ -48,6 +55,8 @@ private:
     bool invalid_ = true;
     std::uint64_t drawnGeneration_ = 0;
     double drawnAt_ = 0;
+    double interval_ = kDefaultFrameInterval;
+    double nextDue_ = 0;  // on the grid, once a frame was drawn
     std::uint64_t framesDrawn_ = 0;
 };
 

@@ -121,6 +121,13 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_Quit();
 }
 
+double SimulatorWindow::refreshInterval() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return 1.0 / mode.refresh_rate;
+}
+
 int SimulatorWindow::eventDescriptor() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -35,6 +35,9 @@ public:
     // Shows the image; when its size differs (a rotation) the window takes
     // the new proportions first. False when the texture cannot be made.
     bool present(const ui::Image& frame);
+    // Seconds between refreshes of the display the window is on, by its
+    // display mode; 0 when the display does not say.
+    double refreshInterval() const;
     // The descriptor that becomes readable when window events arrive, or -1
     // when the video driver has none to offer.
     int eventDescriptor() const;

@@ -59,7 +59,7 @@ protected:
 
     // Turns the window's loop for `seconds` in steps of `step` (the frame
     // interval unless given); the frames drawn meanwhile.
-    std::uint64_t framesOver(double seconds, double step = device::ScreenFrames::kFrameInterval) {
+    std::uint64_t framesOver(double seconds, double step = device::ScreenFrames::kDefaultFrameInterval) {
         auto& loop = foundation::RunLoop::main();
         const std::uint64_t before = frames_.framesDrawn();
         for (int i = 0, n = int(std::lround(seconds / step)); i < n; ++i) {
@@ -121,6 +121,28 @@ TEST_F(WindowFrames, ChangesFasterThanTheFrameRateDrawOneFramePerInterval) {
     dock->setAlpha(1.0f);
     EXPECT_GE(frames, 55u);
     EXPECT_LE(frames, 61u);
+}
+
+// The loop wakes a little after each frame falls due, as a sleep does: the
+// frames keep to the display's rate all the same, for 60 Hz and 120 Hz.
+TEST_F(WindowFrames, FramesKeepToTheDisplaysRateThoughEveryWakeUpIsLate) {
+    auto dock = session_->homeScreen()->springBoard().dockView();
+    auto& loop = foundation::RunLoop::main();
+    auto* window = session_->homeScreen()->springBoard().window().get();
+    int n = 0;
+    for (double hertz : {60.0, 120.0}) {
+        frames_.setFrameInterval(1 / hertz);
+        const std::uint64_t before = frames_.framesDrawn();
+        const double start = loop.now();
+        while (loop.now() - start < 1.0) {
+            dock->setAlpha(n++ % 2 ? 1.0f : 0.99f);  // something changes for every frame
+            loop.advanceBy(std::min(frames_.secondsUntilDue(loop.now()), 1.0) + 0.0008);
+            EXPECT_TRUE(frames_.update(*window, loop.now(), present_));
+        }
+        EXPECT_GE(frames_.framesDrawn() - before, std::uint64_t(hertz) - 1) << hertz << " Hz";
+        EXPECT_LE(frames_.framesDrawn() - before, std::uint64_t(hertz) + 1) << hertz << " Hz";
+    }
+    dock->setAlpha(1.0f);
 }
 
 }  // namespace
