@@ -2,11 +2,14 @@
 // in this process with the real dock library, past its first run:
 //   DockFrame        the layout pass, then the dock view (375 x 96 points) at 2x;
 //   HomeScreenFrame  the layout pass, then the whole window at 2x, as the
-//                    simulator's window draws it.
+//                    simulator's window draws it;
+//   DockDrag         a finger dragging the dock to and fro in the window,
+//                    each frame drawn when due and presented (CPU per frame).
 // The device has the stock applications, or ORRERY_BENCH_INSTALLED distinct
 // installed applications in all (stock ones first), installed before the boot:
 // compare a run with ORRERY_BENCH_INSTALLED=3004 against one without.
 #include "bench/dock/BootedDevice.h"
+#include "bench/render/WindowDrag.h"
 #include "device/apps/StockApps.h"
 #include "platform/render/Compositor.h"
 #include "device/springboard/IconView.h"
@@ -95,6 +98,29 @@ void HomeScreenFrame(benchmark::State& state) {
     measureFrames(state, [](const device::HomeScreen& home) -> const ui::View& { return *home.springBoard().window(); });
 }
 
+void DockDrag(benchmark::State& state) {
+    auto& device = bootedDevice();
+    if (!device.ok()) {
+        state.SkipWithError("the home screen did not boot");
+        return;
+    }
+    configure(device, int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const auto* home = device.session().homeScreen();
+    const ui::Window& window = *home->springBoard().window();
+    const ui::Point centre = home->dockCentreInWindow();
+    bench::WindowDrag drag(window.bounds().size, [home](ui::TouchPhase phase, ui::Point p) { home->touch(phase, p); },
+                           {centre.x + 60, centre.y}, {-1, 0}, 120);
+    if (!drag.problem().empty()) {
+        state.SkipWithError(drag.problem().c_str());
+        return;
+    }
+    for (auto _ : state)
+        if (!drag.frame(window, [home] { home->layoutPass(); })) state.SkipWithError("a frame was not shown");
+    state.counters["drawn"] = benchmark::Counter(double(drag.framesDrawn()), benchmark::Counter::kAvgIterations);
+    state.counters["scale"] = drag.scale();
+    state.counters["installed"] = installedCount(device);
+}
+
 // icons enabled, carousel type (3 cylinder, 7 cover flow 1), at most visible (maxVisIcons)
 BENCHMARK(DockFrame)
     ->ArgNames({"icons", "type", "visible"})
@@ -106,5 +132,6 @@ BENCHMARK(DockFrame)
     ->Args({30, 7, 30})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(HomeScreenFrame)->ArgNames({"icons", "type", "visible"})->Args({8, 3, 8})->Unit(benchmark::kMillisecond);
+BENCHMARK(DockDrag)->ArgNames({"icons", "type", "visible"})->Args({8, 3, 8})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,9 @@
 // One frame of a window while a finger drags its content, as the simulator's
 // window shows it: the finger moves, the layout pass, the frame drawn when
-// due and presented in a real SDL window (SDL's offscreen "dummy" video
-// driver, so no display is needed; its software renderer does the same copy
-// and scaling as on a desktop).
+// due and presented in a real SDL window, at the scale that fits the display
+// as the simulators choose it. Without SDL_VIDEODRIVER, SDL's offscreen
+// "dummy" driver (1024 x 768) is used, so no display is needed; under an X
+// server (SDL_VIDEODRIVER=x11) presenting includes the copy to the server.
 #pragma once
 
 #include "device/window/ScreenFrames.h"
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -26,12 +28,16 @@ public:
     // `from`: where the finger goes down; it travels `travel` points to and
     // fro along `direction`, a little every frame.
     WindowDrag(ui::Size points, Touch touch, ui::Point from, ui::Point direction, double travel)
-        : touch_(std::move(touch)), from_(from), direction_(direction), travel_(travel) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        : touch_(std::move(touch)), from_(from), direction_(direction), travel_(travel),
+          scale_((setenv("SDL_VIDEODRIVER", "dummy", 0), device::SimulatorWindow::scaleThatFits(points))),
+          frames_(scale_) {
         std::string problem;
-        window_ = device::SimulatorWindow::open("bench", int(points.width * kScale), int(points.height * kScale), problem);
+        window_ = device::SimulatorWindow::open("bench", int(std::lround(points.width * scale_)),
+                                                int(std::lround(points.height * scale_)), problem);
         if (!window_) problem_ = problem;
     }
+
+    double scale() const { return scale_; }
 
     const std::string& problem() const { return problem_; }
 
@@ -51,7 +57,6 @@ public:
     std::uint64_t framesDrawn() const { return frames_.framesDrawn(); }
 
 private:
-    static constexpr double kScale = 2.0;
     static constexpr int kFramesPerStroke = 30;
 
     // The finger's place a fraction of the way through this stroke.
@@ -63,8 +68,9 @@ private:
     Touch touch_;
     ui::Point from_, direction_;
     double travel_;
+    double scale_;
     std::unique_ptr<device::SimulatorWindow> window_;
-    device::ScreenFrames frames_{kScale};
+    device::ScreenFrames frames_;
     std::string problem_;
     int step_ = 0;
     bool forward_ = true;

@@ -3,9 +3,29 @@
 #include "platform/ui/DisplayChanges.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace device {
+
+ShownPixels::Rows ShownPixels::takeChangedRows(const ui::Image& frame) {
+    const int width = frame.pixelWidth(), height = frame.pixelHeight();
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    auto frameRow = [&](int y) { return frame.data() + std::size_t(y) * frame.stride(); };
+    auto shownRow = [&](int y) { return pixels_.data() + std::size_t(y) * rowBytes; };
+    Rows rows{0, height};
+    if (pixels_.empty() || width != width_ || height != height_) {
+        pixels_.resize(rowBytes * std::size_t(height));
+        width_ = width;
+        height_ = height;
+    } else {
+        auto same = [&](int y) { return std::memcmp(frameRow(y), shownRow(y), rowBytes) == 0; };
+        while (rows.y0 < height && same(rows.y0)) ++rows.y0;
+        while (rows.y1 > rows.y0 && same(rows.y1 - 1)) --rows.y1;
+    }
+    for (int y = rows.y0; y < rows.y1; ++y) std::memcpy(shownRow(y), frameRow(y), rowBytes);
+    return rows;
+}
 
 ScreenFrames::ScreenFrames(double scale) : screen_(scale), overlay_(scale) {}
 

@@ -14,8 +14,29 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace device {
+
+// What a window shows: the pixels of the frame presented last, to tell which
+// rows a new frame changes, so only those are copied to the screen.
+class ShownPixels {
+public:
+    // Rows y0 <= y < y1.
+    struct Rows {
+        int y0 = 0, y1 = 0;
+        bool empty() const { return y1 <= y0; }
+    };
+    // The rows of `frame` that differ from what is shown (all of them after
+    // forget() or a change of size), which are then shown.
+    Rows takeChangedRows(const ui::Image& frame);
+    // The screen lost what it showed (an exposure): every row is changed.
+    void forget() { pixels_.clear(); }
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
 
 class ScreenFrames {
 public:

@@ -39,8 +39,10 @@ bool ScreenWindow::handle(const SDL_Event& event, const std::function<void(int i
     }
     switch (event.type) {
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 frames_.invalidate();
+                window_->repaintWhole();
+            }
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -143,6 +145,32 @@ TEST_F(WindowFrames, FramesKeepToTheDisplaysRateThoughEveryWakeUpIsLate) {
         EXPECT_LE(frames_.framesDrawn() - before, std::uint64_t(hertz) + 1) << hertz << " Hz";
     }
     dock->setAlpha(1.0f);
+}
+
+// Only the rows a frame changes are copied to the window: a frame like the
+// last copies nothing, a change copies the band from its first to its last
+// changed row, and what the window may have lost is copied whole.
+TEST(ShownPixels, TheChangedRowsAreTheBandWhereTheFrameDiffers) {
+    device::ShownPixels shown;
+    auto frame = ui::Image::make(8, 20, 1.0);
+    auto expectRows = [&](const ui::Image& image, int y0, int y1, const char* when) {
+        const auto rows = shown.takeChangedRows(image);
+        EXPECT_EQ(rows.empty() ? std::pair(0, 0) : std::pair(rows.y0, rows.y1), std::pair(y0, y1)) << when;
+    };
+    auto paint = [&](int x, int y, std::uint32_t pixel) {
+        reinterpret_cast<std::uint32_t*>(frame->data() + std::size_t(y) * frame->stride())[x] = pixel;
+    };
+    expectRows(*frame, 0, 20, "the first frame");
+    expectRows(*frame, 0, 0, "the same frame again");
+    paint(7, 5, 0xff102030u);
+    paint(0, 9, 0xff405060u);
+    expectRows(*frame, 5, 10, "two rows changed");
+    expectRows(*frame, 0, 0, "what changed is shown");
+    paint(3, 19, 0xffffffffu);
+    expectRows(*frame, 19, 20, "the last row");
+    shown.forget();
+    expectRows(*frame, 0, 20, "after the window lost its pixels");
+    expectRows(*ui::Image::make(8, 12, 1.0), 0, 12, "another size");
 }
 
 }  // namespace
