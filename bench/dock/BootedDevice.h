@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -19,8 +20,10 @@ namespace bench {
 
 class BootedDevice {
 public:
-    static BootedDevice& shared() {
-        static BootedDevice device;
+    // `prepare` runs once, in the new device root before the boot (to
+    // install applications, say); later calls get the booted device as it is.
+    static BootedDevice& shared(const std::function<void()>& prepare = {}) {
+        static BootedDevice device(prepare);
         return device;
     }
 
@@ -47,7 +50,7 @@ public:
     BootedDevice& operator=(const BootedDevice&) = delete;
 
 private:
-    BootedDevice()
+    explicit BootedDevice(const std::function<void()>& prepare)
         : root_(std::filesystem::temp_directory_path() / ("orrery-dock-bench-" + std::to_string(getpid()))),
           session_(ORRERY_DOCK_LIBRARY) {
         std::filesystem::create_directories(root_ / "var/mobile/Library");
@@ -55,6 +58,7 @@ private:
         foundation::setDeviceRoot(root_);
         foundation::useInProcessSystemCenter();
         foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>(1000.0));
+        if (prepare) prepare();
         run("boot");
     }
     ~BootedDevice() {

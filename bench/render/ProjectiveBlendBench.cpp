@@ -4,11 +4,13 @@
 // processed are target pixels written.
 #include "platform/render/Canvas.h"
 #include "platform/render/Composite.h"
+#include "platform/render/ProjectiveBlend.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <pixman.h>
 
 namespace {
@@ -73,7 +75,29 @@ void BM_PixmanProjective(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pixelsTouched(target));
 }
 
+// The blend alone over every row of the target, by each path this build has
+// (0 scalar, 1 SSE2).
+void BM_ProjectiveBlendPath(benchmark::State& state) {
+    const auto paths = render::blendPathsBuilt();
+    if (std::size_t(state.range(0)) >= paths.size()) {
+        state.SkipWithError("this build does not have that path");
+        return;
+    }
+    render::Canvas source(kSide, kSide), target(2 * kSide, 2 * kSide);
+    paintIcon(source);
+    auto pixels = [](const render::Canvas& c) { return reinterpret_cast<std::uint32_t*>(c.image()->data()); };
+    const auto toSource = *turned().inverse();
+    std::vector<render::PixelRun> runs;
+    for (int y = 0; y < target.height(); ++y) runs.push_back({0, target.width(), y});
+    for (auto _ : state)
+        render::blendProjective({pixels(source), kSide, kSide, source.image()->stride() / 4},
+                                {pixels(target), target.width(), target.height(), target.image()->stride() / 4},
+                                toSource, runs, 255, paths[std::size_t(state.range(0))]);
+    state.SetItemsProcessed(state.iterations() * pixelsTouched(target));
+}
+
 BENCHMARK(BM_ProjectiveBlend);
 BENCHMARK(BM_PixmanProjective);
+BENCHMARK(BM_ProjectiveBlendPath)->ArgName("path")->Arg(0)->Arg(1);
 
 }  // namespace

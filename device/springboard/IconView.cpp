@@ -53,11 +53,29 @@ IconView::IconView()
 void IconView::setIcon(ApplicationIcon::Ptr icon) {
     icon_ = std::move(icon);
     auto app = application();
-    imageView_->setImage(app ? app->iconImage() : nullptr);
+    artworkShown_ = false;
+    imageView_->setImage(nullptr);
+    if (window()) showArtwork();
     label_->setText(app ? app->displayName() : "");
     // Every icon view of the application follows its badge, the dock's too.
     if (app) app->addIconView(std::static_pointer_cast<IconView>(shared_from_this()));
     refreshBadge();
+}
+
+const ui::ImageView::Ptr& IconView::iconImageView() {
+    showArtwork();
+    return imageView_;
+}
+
+void IconView::didMoveToWindow() {
+    if (window()) showArtwork();
+}
+
+void IconView::showArtwork() {
+    if (artworkShown_) return;
+    artworkShown_ = true;
+    auto app = application();
+    imageView_->setImage(app ? app->iconImage() : nullptr);
 }
 
 void IconView::refreshBadge() {

@@ -25,7 +25,9 @@ public:
     Application::Ptr application() const { return icon_ ? icon_->application() : nullptr; }
 
     void setLabelHidden(bool hidden) { label_->setHidden(hidden); }
-    const ui::ImageView::Ptr& iconImageView() const { return imageView_; }
+    // The artwork is read when the view comes into a window or its image
+    // view is asked for, not before: thousands of icon views off screen hold none.
+    const ui::ImageView::Ptr& iconImageView();
     const ui::Label::Ptr& labelView() const { return label_; }
     // Made once and hidden while the application has no badge. An owner that
     // takes it out of the icon view (the dock without badges) keeps it out:
@@ -35,11 +37,16 @@ public:
     // Shows or hides the badge, with the application's badge text.
     void refreshBadge();
 
+    void didMoveToWindow() override;
+
 private:
+    void showArtwork();
+
     ApplicationIcon::Ptr icon_;
     ui::ImageView::Ptr imageView_;
     ui::Label::Ptr label_;
     ui::View::Ptr badge_;
+    bool artworkShown_ = false;
 };
 
 // Registers "SBIconView" (a "UIView") with its initialisers, operations and

@@ -61,7 +61,13 @@ void RootFolderView::layoutPages(const std::vector<IconView::Ptr>& icons) {
         double x = double(page) * area.width() + gap + double(slot % columns) * (item.width + gap);
         double y = kStatusBarHeight + double(slot / columns) * rowHeight + (rowHeight - item.height) / 2;
         icons[i]->setFrame({{x, y}, item});
-        pagesView_->addSubview(icons[i]);
+        // The pages do not scroll: only the first is ever on screen, and
+        // icons of the others stay out of the tree, never drawn, laid out or
+        // given their artwork.
+        if (page == 0)
+            pagesView_->addSubview(icons[i]);
+        else if (icons[i]->superview() == pagesView_.get())
+            icons[i]->removeFromSuperview();
     }
 }
 

@@ -32,7 +32,8 @@ public:
     // The host's own layout pass: the dock's strip, the stock icon row, then
     // the pages with the icons the dock could not place after the page icons.
     void layoutForOrientation();
-    // The icons on each page after the last layout, page by page.
+    // The icons on each page after the last layout, page by page; only the
+    // first page's are in the view tree.
     const std::vector<std::vector<IconView::Ptr>>& pages() const { return pages_; }
     ui::Rect dockFrame() const;
     void removeIcon(const IconView* icon);

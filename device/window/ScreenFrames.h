@@ -2,7 +2,9 @@
 // differ from the last (something on the screen changed, an animation runs,
 // or the window asked for one after an exposure or a resize), never more
 // often than the frame interval, with the alert box over the screen when an
-// alert shows that the home screen draws no view for.
+// alert shows that the home screen draws no view for. Frames fall due on a
+// grid of the display's refresh interval, so a late wake-up delays one frame
+// and not every one after it.
 #pragma once
 
 #include "device/window/AlertOverlay.h"
@@ -12,14 +14,40 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace device {
 
+// What a window shows: the pixels of the frame presented last, to tell which
+// rows a new frame changes, so only those are copied to the screen.
+class ShownPixels {
+public:
+    // Rows y0 <= y < y1.
+    struct Rows {
+        int y0 = 0, y1 = 0;
+        bool empty() const { return y1 <= y0; }
+    };
+    // The rows of `frame` that differ from what is shown (all of them after
+    // forget() or a change of size), which are then shown.
+    Rows takeChangedRows(const ui::Image& frame);
+    // The screen lost what it showed (an exposure): every row is changed.
+    void forget() { pixels_.clear(); }
+
+private:
+    std::vector<std::uint8_t> pixels_;
+    int width_ = 0, height_ = 0;
+};
+
 class ScreenFrames {
 public:
-    static constexpr double kFrameInterval = 1.0 / 60;
+    // When the display does not say its refresh rate.
+    static constexpr double kDefaultFrameInterval = 1.0 / 60;
     // `scale`: window pixels per point.
     explicit ScreenFrames(double scale);
+
+    double frameInterval() const { return interval_; }
+    // The display's refresh interval, in seconds (ignored unless above 0).
+    void setFrameInterval(double seconds);
 
     // Shows the frame; false when it cannot.
     using Present = std::function<bool(const ui::Image& frame)>;
@@ -48,6 +76,8 @@ private:
     bool invalid_ = true;
     std::uint64_t drawnGeneration_ = 0;
     double drawnAt_ = 0;
+    double interval_ = kDefaultFrameInterval;
+    double nextDue_ = 0;  // on the grid, once a frame was drawn
     std::uint64_t framesDrawn_ = 0;
 };
 

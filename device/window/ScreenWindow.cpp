@@ -28,6 +28,7 @@ bool ScreenWindow::open(const std::string& title, ui::Size points, std::string& 
     window_ = SimulatorWindow::open(title, int(std::lround(points.width * scale_)), int(std::lround(points.height * scale_)),
                                     problem);
     if (!window_) return false;
+    frames_.setFrameInterval(window_->refreshInterval());
     // Window events wake the run loop like its timers and the bus do; SDL reads them.
     if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
     return true;
@@ -40,8 +41,10 @@ bool ScreenWindow::handle(const SDL_Event& event, const std::function<void(int i
     }
     switch (event.type) {
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 frames_.invalidate();
+                window_->repaintWhole();
+            }
             return true;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) press(toPoints(event.button.x, event.button.y));
@@ -117,7 +120,7 @@ double ScreenWindow::waitSeconds(double limit) {
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return 0;
     double wait = std::min(limit, frames_.secondsUntilDue(loop().now()));
-    if (scroller_.isScrolling()) wait = std::min(wait, ScreenFrames::kFrameInterval);
+    if (scroller_.isScrolling()) wait = std::min(wait, frames_.frameInterval());
     return eventSource_ ? std::min(wait, 3600.0) : std::min(wait, kEventPollSeconds);
 }
 

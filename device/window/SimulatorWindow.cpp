@@ -121,6 +121,13 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_Quit();
 }
 
+double SimulatorWindow::refreshInterval() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+    return 1.0 / mode.refresh_rate;
+}
+
 int SimulatorWindow::eventDescriptor() const {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
@@ -151,6 +158,7 @@ bool SimulatorWindow::ensureTexture(int width, int height) {
     // Drawing and mouse positions in frame pixels, whatever the window's size.
     SDL_RenderSetLogicalSize(renderer_, width, height);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    shown_.forget();
     width_ = width;
     height_ = height;
     return texture_ != nullptr;
@@ -158,17 +166,23 @@ bool SimulatorWindow::ensureTexture(int width, int height) {
 
 bool SimulatorWindow::present(const ui::Image& frame) {
     if (!ensureTexture(frame.pixelWidth(), frame.pixelHeight())) return false;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    // Scaled into the window, a band's edges would be filtered against what
+    // lies outside it: then the whole frame is copied.
+    if (outputWidth != frame.pixelWidth() || outputHeight != frame.pixelHeight()) shown_.forget();
+    const ShownPixels::Rows rows = shown_.takeChangedRows(frame);
+    if (rows.empty()) return true;
+    const bool whole = rows.y0 == 0 && rows.y1 == frame.pixelHeight();
     // Premultiplied pixels are the picture over black, which is what the window shows.
-    for (int y = 0; y < frame.pixelHeight(); ++y)
-        std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * pitch,
-                    frame.data() + std::size_t(y) * frame.stride(), std::size_t(frame.pixelWidth()) * 4);
-    SDL_UnlockTexture(texture_);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect band{0, rows.y0, frame.pixelWidth(), rows.y1 - rows.y0};
+    if (SDL_UpdateTexture(texture_, &band, frame.data() + std::size_t(rows.y0) * frame.stride(), frame.stride()) != 0)
+        return false;
+    if (whole) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_RenderCopy(renderer_, texture_, &band, &band);
     SDL_RenderPresent(renderer_);
     return true;
 }

@@ -7,6 +7,7 @@
 // (two applications side by side).
 #pragma once
 
+#include "device/window/ScreenFrames.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
@@ -33,8 +34,14 @@ public:
 
     void setTitle(const std::string& title);
     // Shows the image; when its size differs (a rotation) the window takes
-    // the new proportions first. False when the texture cannot be made.
+    // the new proportions first. Only the rows that differ from the image
+    // shown before are copied. False when the texture cannot be made.
     bool present(const ui::Image& frame);
+    // The window lost its pixels (exposed, resized): the next present copies all.
+    void repaintWhole() { shown_.forget(); }
+    // Seconds between refreshes of the display the window is on, by its
+    // display mode; 0 when the display does not say.
+    double refreshInterval() const;
     // The descriptor that becomes readable when window events arrive, or -1
     // when the video driver has none to offer.
     int eventDescriptor() const;
@@ -48,6 +55,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string title_;
+    ShownPixels shown_;
 };
 
 }  // namespace device

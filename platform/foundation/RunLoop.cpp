@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -65,10 +66,14 @@ bool firesBefore(const LoopTimer& a, const LoopTimer& b) {
     return a.order() < b.order();
 }
 
-int pollTimeoutMs(double seconds) {
-    if (seconds <= 0) return 0;
-    double ms = std::ceil(seconds * 1000.0);
-    return ms >= double(INT_MAX) ? INT_MAX : int(ms);
+// Rounded up to the microsecond, not the millisecond: a window's frames fall
+// due 16.7 ms apart and must not wait for the next whole millisecond.
+// Nothing for a wait too long to matter (forever).
+std::optional<timespec> pollTimeout(double seconds) {
+    if (seconds <= 0) return timespec{0, 0};
+    if (seconds >= double(INT_MAX) / 1000) return std::nullopt;
+    const double micros = std::ceil(seconds * 1e6);
+    return timespec{time_t(micros / 1e6), long(std::fmod(micros, 1e6)) * 1000};
 }
 
 }  // namespace
@@ -131,7 +136,8 @@ struct RunLoop::Impl {
             fds.push_back({source.fd, source.events, 0});
             ids.push_back(id);
         }
-        int ready = poll(fds.data(), nfds_t(fds.size()), pollTimeoutMs(waitSeconds));
+        const auto timeout = pollTimeout(waitSeconds);
+        int ready = ppoll(fds.data(), nfds_t(fds.size()), timeout ? &*timeout : nullptr, nullptr);
         if (ready <= 0) return false;
         if (fds[0].revents & POLLIN) drainWake();
         bool ran = false;

@@ -76,6 +76,17 @@ ui::Rect drawnExtent(const ui::View& view, double time) {
     return extent;
 }
 
+bool overlaps(const ui::Rect& a, const ui::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Whether nothing the child draws reaches `area` of its parent's plane (an
+// extent that cannot be mapped is not known to be outside).
+bool isOutside(const ui::View& child, double time, const Homography& toParent, const ui::Rect& area) {
+    auto box = mapBoundingBox(toParent, drawnExtent(child, time));
+    return box && !overlaps(*box, area);
+}
+
 // Near the horizon a child's extent can be astronomically large; nothing far
 // outside its parent can be seen through the parent's plane anyway.
 ui::Rect limitExtent(const ui::Rect& extent, const ui::Rect& bounds) {
@@ -189,40 +200,78 @@ ui::Rect onBoundsGrid(const ui::Rect& area, const ui::Rect& bounds, ui::Size res
 
 }  // namespace
 
-// Rasterised contents of layers drawn through a perspective, by view. A
-// drawing is reused while its key and resolution match; draw() drops the
-// ones a frame did not use.
+// What a shadowed layer without children flattens to depends on nothing else
+// than this: its plane, shadow included, is drawn again only when one changes.
+struct FlatKey {
+    ContentKey content;
+    ShadowStyle shadow;
+    ui::Rect area;
+    double resolution;
+    bool clipped;
+    bool operator==(const FlatKey&) const = default;
+};
+
+// Drawings kept by view: the rasterised contents of layers drawn through a
+// perspective, and the flattened planes of shadowed layers. A drawing is
+// reused while its key matches; draw() drops the ones a frame did not use.
 class Compositor::ContentCache {
 public:
     // The plane of the view's content, drawn anew only when needed.
     Plane& planeFor(const ui::View& view, const ui::Rect& bounds, ui::Size resolution) {
-        ContentKey key = contentKey(view, bounds);
-        Entry& entry = entries_[&view];
-        if (!entry.plane || entry.resolution != resolution || !(entry.key == key)) {
-            entry.plane = std::make_unique<Plane>(onBoundsGrid(contentArea(view, bounds), bounds, resolution), resolution);
-            cairo_t* cr = cairoThrough(entry.plane->canvas, entry.plane->fromLocal);
+        return contents_.planeFor(view, {contentKey(view, bounds), resolution}, [&] {
+            auto plane =
+                std::make_unique<Plane>(onBoundsGrid(contentArea(view, bounds), bounds, resolution), resolution);
+            cairo_t* cr = cairoThrough(plane->canvas, plane->fromLocal);
             paintContent(cr, view, bounds);
-            entry.plane->canvas.finishCairo(cr);
-            entry.key = std::move(key);
-            entry.resolution = resolution;
-        }
-        entry.used = true;
-        return *entry.plane;
+            plane->canvas.finishCairo(cr);
+            return plane;
+        });
+    }
+
+    template <class Draw> Plane& flattenedPlaneFor(const ui::View& view, const FlatKey& key, Draw&& draw) {
+        return flattened_.planeFor(view, key, std::forward<Draw>(draw));
     }
 
     void dropUnused() {
-        std::erase_if(entries_, [](const auto& item) { return !item.second.used; });
-        for (auto& [view, entry] : entries_) entry.used = false;
+        contents_.dropUnused();
+        flattened_.dropUnused();
     }
 
 private:
-    struct Entry {
-        ContentKey key;
+    struct ContentAtResolution {
+        ContentKey content;
         ui::Size resolution;
-        std::unique_ptr<Plane> plane;
-        bool used = false;
+        bool operator==(const ContentAtResolution&) const = default;
     };
-    std::unordered_map<const ui::View*, Entry> entries_;
+
+    template <class Key> class Planes {
+    public:
+        template <class Draw> Plane& planeFor(const ui::View& view, const Key& key, Draw&& draw) {
+            Entry& entry = entries_[&view];
+            if (!entry.plane || !(entry.key == key)) {
+                entry.plane = draw();
+                entry.key = key;
+            }
+            entry.used = true;
+            return *entry.plane;
+        }
+
+        void dropUnused() {
+            std::erase_if(entries_, [](const auto& item) { return !item.second.used; });
+            for (auto& [view, entry] : entries_) entry.used = false;
+        }
+
+    private:
+        struct Entry {
+            Key key;
+            std::unique_ptr<Plane> plane;
+            bool used = false;
+        };
+        std::unordered_map<const ui::View*, Entry> entries_;
+    };
+
+    Planes<ContentAtResolution> contents_;
+    Planes<FlatKey> flattened_;
 };
 
 Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0), cache_(std::make_unique<ContentCache>()) {}
@@ -289,7 +338,15 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
 }
 
 void Compositor::drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
-    for (const auto& child : view.subviews()) drawLayer(*child, time, target, childMapping(*child, time).then(toTarget));
+    // A clipping view shows nothing of a child wholly outside its bounds:
+    // such a child is not drawn at all (a long list, the pages of a home screen).
+    std::optional<ui::Rect> shown;
+    if (view.layer().masksToBounds()) shown = view.layer().presentationBounds(time);
+    for (const auto& child : view.subviews()) {
+        const Homography mapping = childMapping(*child, time);
+        if (shown && isOutside(*child, time, mapping, *shown)) continue;
+        drawLayer(*child, time, target, mapping.then(toTarget));
+    }
 }
 
 void Compositor::drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
@@ -328,12 +385,23 @@ void Compositor::drawFlattened(const ui::View& view, double time, Canvas& target
     ui::Rect bounds = layer.presentationBounds(time);
     ui::Rect area = limitExtent(drawnExtent(view, time), bounds);
     double resolution = planeResolution(area, scale_);
-    Plane plane(alignedToTarget(area, toTarget, resolution), {resolution, resolution});
-    drawContent(view, time, plane.canvas, plane.fromLocal, 1.0);
-    drawChildren(view, time, plane.canvas, plane.fromLocal);
-    if (ShadowStyle shadow = shadowOf(layer, resolution); isVisible(shadow)) drawShadowBeneath(plane.canvas, shadow);
-    if (layer.masksToBounds()) clipToBounds(plane, layer, bounds);
-    plane.compositeInto(target, toTarget, opacity);
+    const ui::Rect aligned = alignedToTarget(area, toTarget, resolution);
+    const ShadowStyle shadow = shadowOf(layer, resolution);
+    auto drawPlane = [&] {
+        auto plane = std::make_unique<Plane>(aligned, ui::Size{resolution, resolution});
+        drawContent(view, time, plane->canvas, plane->fromLocal, 1.0);
+        drawChildren(view, time, plane->canvas, plane->fromLocal);
+        if (isVisible(shadow)) drawShadowBeneath(plane->canvas, shadow);
+        if (layer.masksToBounds()) clipToBounds(*plane, layer, bounds);
+        return plane;
+    };
+    // A shadowed layer alone (a switch's knob) looks the same frame after frame.
+    if (isVisible(shadow) && !hasDrawnChildren(view, time)) {
+        const FlatKey key{contentKey(view, bounds), shadow, aligned, resolution, layer.masksToBounds()};
+        cache_->flattenedPlaneFor(view, key, drawPlane).compositeInto(target, toTarget, opacity);
+        return;
+    }
+    drawPlane()->compositeInto(target, toTarget, opacity);
 }
 
 ui::Image::Ptr renderToImage(const ui::View& view, double time, double scale) {

@@ -26,11 +26,25 @@ struct PixelPlane {
     int width, height, stride;
 };
 
+// The ways the blend can be computed; every one gives the same pixels. The
+// scalar one builds everywhere, the vector one where the processor has it.
+enum class BlendPath { scalar, sse2 };
+
+#if defined(__SSE2__)
+inline constexpr BlendPath kFastestBlendPath = BlendPath::sse2;
+#else
+inline constexpr BlendPath kFastestBlendPath = BlendPath::scalar;
+#endif
+
+// The paths this build can run, the fastest last.
+std::span<const BlendPath> blendPathsBuilt();
+
 // Each target pixel centre goes through `targetToSource` to a source point,
 // sampled bilinearly between the four nearest source pixel centres, scaled by
 // `alpha` (0..255) and drawn over the target pixel. Runs must lie inside the
-// target.
+// target. `path` must be one of blendPathsBuilt().
 void blendProjective(PixelPlane<const std::uint32_t> source, PixelPlane<std::uint32_t> target,
-                     const Homography& targetToSource, std::span<const PixelRun> runs, std::uint8_t alpha);
+                     const Homography& targetToSource, std::span<const PixelRun> runs, std::uint8_t alpha,
+                     BlendPath path = kFastestBlendPath);
 
 }  // namespace render

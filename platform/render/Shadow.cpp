@@ -39,7 +39,11 @@ void blurAlpha(std::uint8_t* alpha, int width, int height, int stride, int k) {
     }
 }
 
+thread_local std::uint64_t blurred = 0;
+
 }  // namespace
+
+std::uint64_t shadowsBlurred() { return blurred; }
 
 bool isVisible(const ShadowStyle& shadow) { return shadow.opacity > 0 && shadow.color.a > 0; }
 
@@ -48,6 +52,7 @@ double shadowReach(const ShadowStyle& shadow) {
 }
 
 void drawShadowBeneath(Canvas& canvas, const ShadowStyle& shadow) {
+    ++blurred;
     const int w = canvas.width(), h = canvas.height();
     pixman_image_t* alpha = pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0);
     pixman_image_composite32(PIXMAN_OP_SRC, canvas.pixman(), nullptr, alpha, 0, 0, 0, 0, 0, 0, w, h);

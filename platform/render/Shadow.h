@@ -5,6 +5,8 @@
 #include "platform/render/Canvas.h"
 #include "platform/ui/Geometry.h"
 
+#include <cstdint>
+
 namespace render {
 
 struct ShadowStyle {
@@ -12,6 +14,7 @@ struct ShadowStyle {
     double opacity = 0;
     double blurRadius = 0;  // in pixels of the canvas
     ui::Point offset;       // in pixels of the canvas
+    bool operator==(const ShadowStyle&) const = default;
 };
 
 bool isVisible(const ShadowStyle& shadow);
@@ -19,5 +22,7 @@ bool isVisible(const ShadowStyle& shadow);
 double shadowReach(const ShadowStyle& shadow);
 // Puts the shadow of the canvas's current pixels beneath them.
 void drawShadowBeneath(Canvas& canvas, const ShadowStyle& shadow);
+// How many shadows drawShadowBeneath has blurred on this thread.
+std::uint64_t shadowsBlurred();
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -95,13 +96,23 @@ template <class... T> std::size_t hashOf(const T&... parts) {
 }
 
 // Laid-out text is kept by what it lays out, so a label drawn again (every
-// frame of a moving screen) is not laid out again. A full cache starts over.
+// frame of a moving screen) is not laid out again. A full cache forgets the
+// entry used longest ago, so the text a screen keeps drawing stays however
+// much other text passes through.
 template <class Key, class Value> class Cache {
 public:
     template <class Make> Value get(const Key& key, Make&& make) {
-        if (auto it = entries_.find(key); it != entries_.end()) return it->second;
-        if (entries_.size() >= kCapacity) entries_.clear();
-        return entries_.emplace(key, make()).first->second;
+        if (auto it = index_.find(key); it != index_.end()) {
+            byUse_.splice(byUse_.begin(), byUse_, it->second);
+            return it->second->second;
+        }
+        if (index_.size() >= kCapacity) {
+            index_.erase(byUse_.back().first);
+            byUse_.pop_back();
+        }
+        byUse_.emplace_front(key, make());
+        index_.emplace(key, byUse_.begin());
+        return byUse_.front().second;
     }
 
 private:
@@ -109,7 +120,9 @@ private:
     struct Hash {
         std::size_t operator()(const Key& k) const { return k.hash(); }
     };
-    std::unordered_map<Key, Value, Hash> entries_;
+    using Entries = std::list<std::pair<Key, Value>>;  // the last used first
+    Entries byUse_;
+    std::unordered_map<Key, typename Entries::iterator, Hash> index_;
 };
 
 struct LineKey {

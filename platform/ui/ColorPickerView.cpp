@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <list>
+#include <utility>
 
 namespace ui {
 
@@ -28,6 +30,31 @@ std::uint32_t opaquePixel(const Color& c) {
 }
 
 void setSource(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+
+// The last few images drawn, by what they were drawn for, shared by every
+// picker: a page opened again finds its map drawn. Main thread only.
+template <class Key, std::size_t kCapacity> class RecentImages {
+public:
+    template <class Draw> Image::Ptr get(const Key& key, Draw&& draw) {
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e.first == key; });
+        if (it == entries_.end()) {
+            if (entries_.size() == kCapacity) entries_.pop_back();
+            entries_.emplace_front(key, draw());
+        } else {
+            entries_.splice(entries_.begin(), entries_, it);
+        }
+        return entries_.front().second;
+    }
+
+private:
+    std::list<std::pair<Key, Image::Ptr>> entries_;  // the last used first
+};
+
+struct MapKey {
+    Size size;
+    double scale, brightness;
+    bool operator==(const MapKey&) const = default;
+};
 
 void styleKnob(View& knob, double diameter) {
     knob.setUserInteractionEnabled(false);
@@ -183,57 +210,66 @@ void ColorPickerView::place() {
     });
 }
 
+namespace {
+
 // The disc at full brightness: every pixel's own hue and saturation, drawn
-// only for a new size.
-Image::Ptr ColorPickerView::fullBrightnessDisc(Size size) const {
-    const double scale = Screen::main().scale();
-    const int side = int(std::ceil(size.width * scale));
-    auto disc = Image::make(side, side, scale);
-    if (!disc) return nullptr;
-    const double centre = side / 2.0, radius = side / 2.0;
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(disc->data() + std::size_t(y) * disc->stride());
-        for (int x = 0; x < side; ++x) {
-            const double dx = x + 0.5 - centre, dy = centre - (y + 0.5);
-            const HSB at{wrapUnit(std::atan2(dy, dx) / (2 * M_PI)), std::min(1.0, std::hypot(dx, dy) / radius), 1};
-            row[x] = opaquePixel(colorFromHSB(at));
+// once for each size.
+Image::Ptr fullBrightnessDisc(int side, double scale) {
+    static RecentImages<std::pair<int, double>, 2> discs;
+    return discs.get({side, scale}, [&] {
+        auto disc = Image::make(side, side, scale);
+        if (!disc) return disc;
+        const double centre = side / 2.0, radius = side / 2.0;
+        for (int y = 0; y < side; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(disc->data() + std::size_t(y) * disc->stride());
+            for (int x = 0; x < side; ++x) {
+                const double dx = x + 0.5 - centre, dy = centre - (y + 0.5);
+                const HSB at{wrapUnit(std::atan2(dy, dx) / (2 * M_PI)), std::min(1.0, std::hypot(dx, dy) / radius), 1};
+                row[x] = opaquePixel(colorFromHSB(at));
+            }
         }
-    }
-    return disc;
+        return disc;
+    });
 }
 
 // Colours scale with the brightness, so the map at a brightness is the full
 // one under black of the missing part, cut to the disc with cairo's smooth
-// edge and a faint rim.
+// edge and a faint rim; drawn once for each size and brightness.
+Image::Ptr mapImage(Size size, double scale, double brightness) {
+    static RecentImages<MapKey, 4> maps;
+    return maps.get({size, scale, brightness}, [&]() -> Image::Ptr {
+        auto disc = fullBrightnessDisc(int(std::ceil(size.width * scale)), scale);
+        if (!disc) return nullptr;
+        const double r = size.width / 2;
+        return Image::draw(size, scale, [&](cairo_t* cr) {
+            cairo_arc(cr, r, r, r, 0, 2 * M_PI);
+            cairo_save(cr);
+            cairo_clip(cr);
+            cairo_save(cr);
+            cairo_scale(cr, 1 / scale, 1 / scale);
+            cairo_surface_t* surface = disc->makeSurface();
+            cairo_set_source_surface(cr, surface, 0, 0);
+            cairo_paint(cr);
+            cairo_surface_destroy(surface);
+            cairo_restore(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1 - brightness);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_arc(cr, r, r, r - 0.25, 0, 2 * M_PI);
+            setSource(cr, kRim);
+            cairo_set_line_width(cr, 0.5);
+            cairo_stroke(cr);
+        });
+    });
+}
+
+}  // namespace
+
 void ColorPickerView::drawMap() {
     const Rect map = mapRect();
-    if (map.size != mapDrawnSize_ || !disc_) disc_ = fullBrightnessDisc(map.size);
     mapDrawnSize_ = map.size;
     mapDrawnBrightness_ = hsb_.brightness;
-    if (!disc_) {
-        map_->layer().setContents(nullptr);
-        return;
-    }
-    const double scale = Screen::main().scale(), r = map.width() / 2;
-    map_->layer().setContents(Image::draw(map.size, scale, [&](cairo_t* cr) {
-        cairo_arc(cr, r, r, r, 0, 2 * M_PI);
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_save(cr);
-        cairo_scale(cr, 1 / scale, 1 / scale);
-        cairo_surface_t* surface = disc_->makeSurface();
-        cairo_set_source_surface(cr, surface, 0, 0);
-        cairo_paint(cr);
-        cairo_surface_destroy(surface);
-        cairo_restore(cr);
-        cairo_set_source_rgba(cr, 0, 0, 0, 1 - hsb_.brightness);
-        cairo_paint(cr);
-        cairo_restore(cr);
-        cairo_arc(cr, r, r, r - 0.25, 0, 2 * M_PI);
-        setSource(cr, kRim);
-        cairo_set_line_width(cr, 0.5);
-        cairo_stroke(cr);
-    }));
+    map_->layer().setContents(mapImage(map.size, Screen::main().scale(), hsb_.brightness));
 }
 
 // The track shades the current hue and saturation from the lowest brightness to the full one.

@@ -69,7 +69,6 @@ private:
     void pick(Point p);
     HSB picked(Point p) const;
     void show(const HSB& next);
-    std::shared_ptr<Image> fullBrightnessDisc(Size size) const;
     void drawMap();
     void drawSlider();
     void place();
@@ -83,7 +82,6 @@ private:
     // What the map image was drawn for: it is drawn again only when one changes.
     Size mapDrawnSize_;
     double mapDrawnBrightness_ = -1;
-    std::shared_ptr<Image> disc_;
     View::Ptr map_, track_, cursor_, thumb_;
 };
 

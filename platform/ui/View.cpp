@@ -198,6 +198,7 @@ void View::attach(const Ptr& view, std::size_t index) {
     if (view->superview_) view->detachFromSuperview();
     subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
     view->superview_ = this;
+    if (view->wantsLayoutPass()) view->markWayToLayout();
     noteDisplayChange();
     view->didMoveToSuperview();
     if (!view->tintColor_) view->notifyTintChanged();
@@ -302,14 +303,28 @@ void View::autoresize(Size oldParent, Size newParent) {
     if (f != frame()) setFrame(f);
 }
 
+void View::setNeedsLayout() {
+    needsLayout_ = true;
+    markWayToLayout();
+}
+
+void View::markWayToLayout() {
+    for (View* v = superview_; v; v = v->superview_) v->descendantNeedsLayout_ = true;
+}
+
 void View::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
         layoutSubviews();
         if (!constraints_.empty()) applyConstraints(*this, constraints_);
     }
-    const auto children = subviews_;
-    for (const auto& child : children) child->layoutIfNeeded();
+    if (!descendantNeedsLayout_) return;
+    descendantNeedsLayout_ = false;
+    // Only the marked children, held while laid out: a layout may remove them.
+    std::vector<Ptr> marked;
+    for (const auto& child : subviews_)
+        if (child->wantsLayoutPass()) marked.push_back(child);
+    for (const auto& child : marked) child->layoutIfNeeded();
 }
 
 Size View::sizeThatFits(Size) const { return bounds_.size; }

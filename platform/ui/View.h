@@ -121,10 +121,12 @@ public:
     bool autoresizesSubviews() const { return autoresizesSubviews_; }
     void setAutoresizesSubviews(bool a) { autoresizesSubviews_ = a; }
 
-    // Layout.
-    void setNeedsLayout() { needsLayout_ = true; }
+    // Layout. Marking a view marks the way to it from the root, so a layout
+    // pass visits only marked views and the way to them.
+    void setNeedsLayout();
     bool needsLayout() const { return needsLayout_; }
-    // Runs layoutSubviews on this view when needed, then on its subtree.
+    // Runs layoutSubviews on this view when needed, then on the views of its
+    // subtree that need it.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
     // A plain view keeps its size.
@@ -215,6 +217,8 @@ private:
     void resizeSubviews(Size oldSize);
     void autoresize(Size oldParentSize, Size newParentSize);
     void notifyMovedToWindow();
+    bool wantsLayoutPass() const { return needsLayout_ || descendantNeedsLayout_; }
+    void markWayToLayout();
     void notifyTintChanged();
     void recordChange(const char* keyPath, AnimatedValue from, AnimatedValue to);
 
@@ -236,6 +240,7 @@ private:
     bool userInteractionEnabled_ = true;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
+    bool descendantNeedsLayout_ = false;
 };
 
 // Adds a cross-fade transition under the key "transition" to the view's layer.

@@ -7,6 +7,7 @@
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ImageView.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,33 @@ TEST_F(DeviceSpringBoardTest, StockDockPlacesItsIconsAndThePagesHoldTheRest) {
         bool inDock = contains(stockDockIdentifiers(false), stock.bundleIdentifier);
         EXPECT_EQ(contains(pages, stock.bundleIdentifier), !stock.hidden && !inDock) << stock.bundleIdentifier;
     }
+}
+
+// Only the first page is ever on screen: the icons of the others stay out of
+// the tree and read no artwork, until a new layout brings them onto it.
+TEST_F(DeviceSpringBoardTest, OnlyTheFirstPagesIconsAreInTheTreeAndHoldArtwork) {
+    std::string problem;
+    for (int i = 0; i < 60; ++i)
+        ASSERT_TRUE(device::installApp(device::appToInstall("com.example.page" + std::to_string(i), "Page"), problem))
+            << problem;
+    boot();
+    auto artworkOf = [](const IconView& icon) {
+        return std::static_pointer_cast<ui::ImageView>(icon.subviews().at(0))->image();
+    };
+    auto expectOnlyTheFirstPageShown = [&](const char* when) {
+        const auto& pages = board_->rootFolderView()->pages();
+        ASSERT_GE(pages.size(), 3u) << when;
+        for (std::size_t page = 0; page < pages.size(); ++page)
+            for (const auto& icon : pages[page]) {
+                EXPECT_EQ(icon->window() != nullptr, page == 0) << when << ", page " << page;
+                EXPECT_TRUE(page > 0 || artworkOf(*icon)) << when << ", page " << page;
+            }
+    };
+    expectOnlyTheFirstPageShown("portrait");
+    for (const auto& page : std::vector(board_->rootFolderView()->pages().begin() + 1, board_->rootFolderView()->pages().end()))
+        for (const auto& icon : page) EXPECT_FALSE(artworkOf(*icon)) << "an icon never shown reads no artwork";
+    board_->rotate(3);  // the pages hold other counts of icons
+    expectOnlyTheFirstPageShown("landscape");
 }
 
 TEST_F(DeviceSpringBoardTest, CountOperationsAnsweringZeroMoveTheDockIconsToThePages) {

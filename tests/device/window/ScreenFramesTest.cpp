@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,7 +61,7 @@ protected:
 
     // Turns the window's loop for `seconds` in steps of `step` (the frame
     // interval unless given); the frames drawn meanwhile.
-    std::uint64_t framesOver(double seconds, double step = device::ScreenFrames::kFrameInterval) {
+    std::uint64_t framesOver(double seconds, double step = device::ScreenFrames::kDefaultFrameInterval) {
         auto& loop = foundation::RunLoop::main();
         const std::uint64_t before = frames_.framesDrawn();
         for (int i = 0, n = int(std::lround(seconds / step)); i < n; ++i) {
@@ -121,6 +123,54 @@ TEST_F(WindowFrames, ChangesFasterThanTheFrameRateDrawOneFramePerInterval) {
     dock->setAlpha(1.0f);
     EXPECT_GE(frames, 55u);
     EXPECT_LE(frames, 61u);
+}
+
+// The loop wakes a little after each frame falls due, as a sleep does: the
+// frames keep to the display's rate all the same, for 60 Hz and 120 Hz.
+TEST_F(WindowFrames, FramesKeepToTheDisplaysRateThoughEveryWakeUpIsLate) {
+    auto dock = session_->homeScreen()->springBoard().dockView();
+    auto& loop = foundation::RunLoop::main();
+    auto* window = session_->homeScreen()->springBoard().window().get();
+    int n = 0;
+    for (double hertz : {60.0, 120.0}) {
+        frames_.setFrameInterval(1 / hertz);
+        const std::uint64_t before = frames_.framesDrawn();
+        const double start = loop.now();
+        while (loop.now() - start < 1.0) {
+            dock->setAlpha(n++ % 2 ? 1.0f : 0.99f);  // something changes for every frame
+            loop.advanceBy(std::min(frames_.secondsUntilDue(loop.now()), 1.0) + 0.0008);
+            EXPECT_TRUE(frames_.update(*window, loop.now(), present_));
+        }
+        EXPECT_GE(frames_.framesDrawn() - before, std::uint64_t(hertz) - 1) << hertz << " Hz";
+        EXPECT_LE(frames_.framesDrawn() - before, std::uint64_t(hertz) + 1) << hertz << " Hz";
+    }
+    dock->setAlpha(1.0f);
+}
+
+// Only the rows a frame changes are copied to the window: a frame like the
+// last copies nothing, a change copies the band from its first to its last
+// changed row, and what the window may have lost is copied whole.
+TEST(ShownPixels, TheChangedRowsAreTheBandWhereTheFrameDiffers) {
+    device::ShownPixels shown;
+    auto frame = ui::Image::make(8, 20, 1.0);
+    auto expectRows = [&](const ui::Image& image, int y0, int y1, const char* when) {
+        const auto rows = shown.takeChangedRows(image);
+        EXPECT_EQ(rows.empty() ? std::pair(0, 0) : std::pair(rows.y0, rows.y1), std::pair(y0, y1)) << when;
+    };
+    auto paint = [&](int x, int y, std::uint32_t pixel) {
+        reinterpret_cast<std::uint32_t*>(frame->data() + std::size_t(y) * frame->stride())[x] = pixel;
+    };
+    expectRows(*frame, 0, 20, "the first frame");
+    expectRows(*frame, 0, 0, "the same frame again");
+    paint(7, 5, 0xff102030u);
+    paint(0, 9, 0xff405060u);
+    expectRows(*frame, 5, 10, "two rows changed");
+    expectRows(*frame, 0, 0, "what changed is shown");
+    paint(3, 19, 0xffffffffu);
+    expectRows(*frame, 19, 20, "the last row");
+    shown.forget();
+    expectRows(*frame, 0, 20, "after the window lost its pixels");
+    expectRows(*ui::Image::make(8, 12, 1.0), 0, 12, "another size");
 }
 
 }  // namespace

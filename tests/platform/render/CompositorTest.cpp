@@ -1,11 +1,15 @@
 // Placement, visibility, opacity, clipping, order and presentation values.
 #include "platform/render/Compositor.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Text.h"
+#include "platform/ui/Label.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace render_test;
 
@@ -164,6 +168,66 @@ TEST(render_Clipping, RoundedCornersCutTheCorners) {
     EXPECT_EQ(image->pixel(40, 20), 0xffff0000u);
     EXPECT_EQ(image->pixel(40, 40), 0xffff0000u);
 }
+
+// A clipping list of many rows shows three: the rows it cannot show are not
+// drawn at all, so their text is never laid out.
+TEST(render_Culling, ChildrenOutsideAClippingViewAreNotDrawn) {
+    auto root = transparentRoot(100, 60);
+    auto list = ui::View::make({0, 0, 100, 60});
+    list->setClipsToBounds(true);
+    for (int row = 0; row < 300; ++row) {
+        auto label = ui::Label::make({0, row * 20.0, 100, 20});
+        label->setText("Culled row " + std::to_string(row));
+        list->addSubview(label);
+    }
+    root->addSubview(list);
+    const auto before = render::textLayoutsMade();
+    render::renderToImage(*root, 0, 2.0);
+    EXPECT_LE(render::textLayoutsMade() - before, 2 * 3u);
+}
+
+// Outside the bounds by its frame, yet reaching in: by a shadow, by a child
+// of its own, by a transform. Each must still be drawn.
+struct ReachingCase {
+    const char* name;
+    std::function<ui::View::Ptr()> make;  // placed right of a clipping 40 x 40 view
+};
+
+class render_CullingReach : public ::testing::TestWithParam<ReachingCase> {};
+
+TEST_P(render_CullingReach, AChildReachingIntoTheClipIsDrawn) {
+    auto root = transparentRoot(40, 40);
+    auto clip = ui::View::make({0, 0, 40, 40});
+    clip->setClipsToBounds(true);
+    clip->addSubview(GetParam().make());
+    root->addSubview(clip);
+    auto image = render::renderToImage(*root, 0, 1.0);
+    EXPECT_FALSE(drawnBox(*image).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    render, render_CullingReach,
+    ::testing::Values(ReachingCase{"by_its_shadow",
+                                   [] {
+                                       auto v = solidView({42, 10, 20, 20}, red());
+                                       v->layer().setShadowOpacity(1);
+                                       v->layer().setShadowRadius(4);
+                                       v->layer().setShadowOffset({-4, 0});
+                                       return v;
+                                   }},
+                      ReachingCase{"by_a_child",
+                                   [] {
+                                       auto v = ui::View::make({50, 10, 20, 20});
+                                       v->addSubview(solidView({-20, 0, 20, 20}, red()));
+                                       return v;
+                                   }},
+                      ReachingCase{"by_its_transform",
+                                   [] {
+                                       auto v = solidView({50, 10, 20, 20}, red());
+                                       v->setTransform(ui::Transform3DMakeTranslation(-20, 0, 0));
+                                       return v;
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(render_ChildOrder, LaterSubviewsDrawOnTop) {
     auto root = transparentRoot();

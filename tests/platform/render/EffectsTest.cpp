@@ -1,10 +1,13 @@
 // Shadows: drawn beneath the layer, outside its bounds, from the alpha of
 // the flattened layer.
 #include "platform/render/Compositor.h"
+#include "platform/render/Shadow.h"
 #include "platform/ui/ImageView.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace render_test;
 
@@ -72,3 +75,30 @@ TEST(render_Shadow, IsCutWhenTheLayerClipsToItsBounds) {
 }
 
 }  // namespace
+
+// A shadowed layer that does not change (a switch's knob in a scrolling
+// table) is blurred once, moved by whole pixels or not; what it looks like
+// changing blurs it again. Each frame shows what a fresh compositor draws.
+TEST(render_Shadow, IsBlurredAgainOnlyWhenTheLayerChanges) {
+    auto root = ui::View::make({0, 0, 100, 100});
+    auto square = shadowedSquare(3, {0, 2});
+    root->addSubview(square);
+    render::Compositor compositor(2.0);
+    auto expectFrameAsFresh = [&](std::uint64_t blurs, const char* when) {
+        const auto before = render::shadowsBlurred();
+        auto frame = compositor.render(*root, 0);
+        EXPECT_EQ(render::shadowsBlurred() - before, blurs) << when;
+        auto fresh = render::renderToImage(*root, 0, 2.0);
+        ASSERT_TRUE(frame && fresh);
+        EXPECT_EQ(0, std::memcmp(frame->data(), fresh->data(), std::size_t(frame->stride()) * frame->pixelHeight()))
+            << when;
+    };
+    expectFrameAsFresh(1, "the first frame");
+    expectFrameAsFresh(0, "the same frame");
+    square->setCenter({square->center().x, square->center().y + 5});  // ten pixels down
+    expectFrameAsFresh(0, "moved by whole pixels");
+    square->setBackgroundColor(blue());
+    expectFrameAsFresh(1, "another colour");
+    square->layer().setShadowRadius(5);
+    expectFrameAsFresh(1, "another shadow");
+}

@@ -1,6 +1,8 @@
 // The projective blend against a plain floating-point account of the same
 // sampling: bilinear between pixel centres, transparent outside the source,
-// scaled by the opacity, drawn OVER the target.
+// scaled by the opacity, drawn OVER the target; every path the build has
+// (scalar everywhere, vector where the processor has it) is held to it, and
+// to giving the same pixels as every other path.
 #include "platform/render/ProjectiveBlend.h"
 #include "platform/ui/Transform3D.h"
 
@@ -9,12 +11,17 @@
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
+using render::BlendPath;
 using render::Homography;
 using render::PixelRun;
+
+std::string nameOf(BlendPath path) { return path == BlendPath::sse2 ? "sse2" : "scalar"; }
 
 constexpr int kSource = 24, kTarget = 40;
 
@@ -77,12 +84,12 @@ ui::Transform3D turned(double angle, double perspective, double x, double y) {
     return ui::Transform3DConcat(t, ui::Transform3DMakeTranslation(x, y, 0));
 }
 
-class ProjectiveBlend : public ::testing::TestWithParam<BlendCase> {};
+class ProjectiveBlend : public ::testing::TestWithParam<std::tuple<BlendCase, BlendPath>> {};
 
 // Every target pixel of every row, so the source's edges and what lies
 // beyond them are sampled as well.
 TEST_P(ProjectiveBlend, MatchesTheFloatingPointAccountOfTheSameSampling) {
-    const BlendCase& c = GetParam();
+    const auto& [c, path] = GetParam();
     const auto source = premultipliedNoise(kSource * kSource, 1);
     const auto before = premultipliedNoise(kTarget * kTarget, 2);
     auto target = before;
@@ -90,7 +97,7 @@ TEST_P(ProjectiveBlend, MatchesTheFloatingPointAccountOfTheSameSampling) {
     std::vector<PixelRun> runs;
     for (int y = 0; y < kTarget; ++y) runs.push_back({0, kTarget, y});
     render::blendProjective({source.data(), kSource, kSource, kSource}, {target.data(), kTarget, kTarget, kTarget},
-                            toSource, runs, std::uint8_t(std::lround(c.opacity * 255)));
+                            toSource, runs, std::uint8_t(std::lround(c.opacity * 255)), path);
     int worst = 0;
     for (int y = 0; y < kTarget; ++y)
         for (int x = 0; x < kTarget; ++x) {
@@ -104,14 +111,42 @@ TEST_P(ProjectiveBlend, MatchesTheFloatingPointAccountOfTheSameSampling) {
     EXPECT_GT(worst, 0) << "the case samples nothing between pixel centres";
 }
 
-INSTANTIATE_TEST_SUITE_P(render, ProjectiveBlend,
-                         ::testing::Values(BlendCase{"shifted_by_a_fraction",
-                                                     ui::Transform3DMakeTranslation(7.3, 5.6, 0), 1.0},
-                                           BlendCase{"enlarged", ui::Transform3DMakeScale(1.7, 1.4, 1), 1.0},
-                                           BlendCase{"turned_in_perspective", turned(0.8, 60, 6, 4), 1.0},
-                                           BlendCase{"turned_half_transparent", turned(-0.9, 45, 10, 2), 0.5},
-                                           BlendCase{"turned_faint", turned(1.1, 80, 4, 8), 0.2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    render, ProjectiveBlend,
+    ::testing::Combine(
+        ::testing::Values(BlendCase{"shifted_by_a_fraction", ui::Transform3DMakeTranslation(7.3, 5.6, 0), 1.0},
+                          BlendCase{"enlarged", ui::Transform3DMakeScale(1.7, 1.4, 1), 1.0},
+                          BlendCase{"turned_in_perspective", turned(0.8, 60, 6, 4), 1.0},
+                          BlendCase{"turned_half_transparent", turned(-0.9, 45, 10, 2), 0.5},
+                          BlendCase{"turned_faint", turned(1.1, 80, 4, 8), 0.2}),
+        ::testing::ValuesIn(render::blendPathsBuilt().begin(), render::blendPathsBuilt().end())),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param)); });
+
+// Within the reference's tolerance is not enough: a frame must not change
+// by a rounding step with the processor it is drawn on.
+TEST(render_ProjectiveBlendPaths, EveryPathGivesTheScalarPathsPixelsExactly) {
+    if (render::blendPathsBuilt().size() < 2) GTEST_SKIP() << "this build has the scalar path only";
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> angle(-1.4, 1.4), offset(-4, 16), opacity(0, 1);
+    const auto source = premultipliedNoise(kSource * kSource, 4);
+    const auto before = premultipliedNoise(kTarget * kTarget, 5);
+    std::vector<PixelRun> runs;
+    for (int y = 0; y < kTarget; ++y) runs.push_back({0, kTarget, y});
+    for (int trial = 0; trial < 200; ++trial) {
+        const auto toSource =
+            *Homography::fromTransform(turned(angle(random), 30 + trial, offset(random), offset(random))).inverse();
+        const auto alpha = std::uint8_t(std::lround(opacity(random) * 255));
+        auto scalar = before;
+        render::blendProjective({source.data(), kSource, kSource, kSource}, {scalar.data(), kTarget, kTarget, kTarget},
+                                toSource, runs, alpha, BlendPath::scalar);
+        for (BlendPath path : render::blendPathsBuilt()) {
+            auto target = before;
+            render::blendProjective({source.data(), kSource, kSource, kSource},
+                                    {target.data(), kTarget, kTarget, kTarget}, toSource, runs, alpha, path);
+            ASSERT_EQ(target, scalar) << nameOf(path) << ", trial " << trial;
+        }
+    }
+}
 
 TEST(render_ProjectiveBlendRuns, OnlyTheRunsArePaintedAndWholePixelOffsetsCopyExactly) {
     const auto source = premultipliedNoise(kSource * kSource, 3);
@@ -121,14 +156,17 @@ TEST(render_ProjectiveBlendRuns, OnlyTheRunsArePaintedAndWholePixelOffsetsCopyEx
     const auto toSource = *Homography::translation(3, 2).inverse();
     std::vector<PixelRun> runs;
     for (int y = 2; y < 2 + kSource; ++y) runs.push_back({3, 3 + kSource, y});
-    render::blendProjective({source.data(), kSource, kSource, kSource}, {target.data(), kTarget, kTarget, kTarget},
-                            toSource, runs, 255);
-    for (int y = 0; y < kTarget; ++y)
-        for (int x = 0; x < kTarget; ++x) {
-            bool inRuns = x >= 3 && x < 3 + kSource && y >= 2 && y < 2 + kSource;
-            std::uint32_t expected = inRuns ? source[(y - 2) * kSource + (x - 3)] : x == 1 ? untouched : 0;
-            ASSERT_EQ(target[y * kTarget + x], expected) << x << "," << y;
-        }
+    for (BlendPath path : render::blendPathsBuilt()) {
+        auto painted = target;
+        render::blendProjective({source.data(), kSource, kSource, kSource},
+                                {painted.data(), kTarget, kTarget, kTarget}, toSource, runs, 255, path);
+        for (int y = 0; y < kTarget; ++y)
+            for (int x = 0; x < kTarget; ++x) {
+                bool inRuns = x >= 3 && x < 3 + kSource && y >= 2 && y < 2 + kSource;
+                std::uint32_t expected = inRuns ? source[(y - 2) * kSource + (x - 3)] : x == 1 ? untouched : 0;
+                ASSERT_EQ(painted[y * kTarget + x], expected) << nameOf(path) << " " << x << "," << y;
+            }
+    }
 }
 
 // A row reaching behind the eye plane, where the weight turns negative: the
@@ -145,9 +183,11 @@ TEST(render_ProjectiveBlendRuns, PixelsBehindTheEyeAreLeftAlone) {
     ASSERT_GT((x - 30) / w, 0);
     ASSERT_LT((x - 30) / w, kSource);
     const PixelRun run{0, kTarget, 0};
-    render::blendProjective({source.data(), kSource, kSource, kSource}, {target.data(), kTarget, 1, kTarget}, toSource,
-                            {&run, 1}, 255);
-    for (int i = 0; i < kTarget; ++i) EXPECT_EQ(target[i], 0u) << i;
+    for (BlendPath path : render::blendPathsBuilt()) {
+        render::blendProjective({source.data(), kSource, kSource, kSource}, {target.data(), kTarget, 1, kTarget},
+                                toSource, {&run, 1}, 255, path);
+        for (int i = 0; i < kTarget; ++i) EXPECT_EQ(target[i], 0u) << nameOf(path) << " " << i;
+    }
 }
 
 }  // namespace

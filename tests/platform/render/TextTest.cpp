@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 using namespace render_test;
 
@@ -160,6 +161,21 @@ TEST(render_Label, IsNotLaidOutAgainInLaterFrames) {
     flat->setText("Calculator");
     compositor.render(*root, 0);
     EXPECT_GT(render::textLayoutsMade(), made);
+}
+
+// A screen that keeps drawing one label while thousands of others pass
+// through (a home screen with thousands of applications) must not lose the
+// kept one's layout whenever the cache fills.
+TEST(render_Label, TextDrawnEveryFrameStaysLaidOutWhileMoreThanTheCacheHoldsPassesThrough) {
+    auto hot = makeLabel({0, 0, 200, 30}, "Calendar");
+    renderAlone(hot, 200, 30);
+    for (int i = 0; i < 5000; ++i) {
+        auto passing = makeLabel({0, 0, 200, 30}, "Passing " + std::to_string(i));
+        renderAlone(passing, 200, 30);
+        const auto made = render::textLayoutsMade();
+        renderAlone(hot, 200, 30);
+        ASSERT_EQ(render::textLayoutsMade(), made) << "laid out again after " << i << " other labels";
+    }
 }
 
 // A label on a perspective plane is rasterised only where its text has ink,

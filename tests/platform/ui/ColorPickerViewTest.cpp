@@ -147,3 +147,17 @@ TEST_F(ui_ColorPicker, TheMapIsDrawnAgainOnlyForANewSizeOrBrightness) {
     EXPECT_NE(picker->map().layer().contents(), darker);
     EXPECT_EQ(picker->mapRect().width(), 180);
 }
+
+// Opening the colour page again builds a new picker: its map is the one
+// already drawn for that size and brightness, not drawn anew.
+TEST_F(ui_ColorPicker, AnotherPickerOfTheSameSizeAndBrightnessShowsTheMapAlreadyDrawn) {
+    auto again = ColorPickerView::make(picker->frame());
+    window->addSubview(again);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(again->map().layer().contents());
+    EXPECT_EQ(again->map().layer().contents(), picker->map().layer().contents());
+    auto smaller = ColorPickerView::make({0, 0, 150, 200});
+    window->addSubview(smaller);
+    window->layoutIfNeeded();
+    EXPECT_NE(smaller->map().layer().contents(), picker->map().layer().contents());
+}

@@ -185,6 +185,55 @@ TEST(ui_View, LayoutRunsOnceWhenRequested) {
     EXPECT_EQ(child->layouts, 1);
 }
 
+// A pass visits only the way to marked views, so every way a view can come
+// to need layout must mark that way: deep in a laid-out tree, while detached,
+// and from inside another view's layoutSubviews.
+TEST(ui_View, APassLaysOutEveryMarkedViewAndNoOther) {
+    auto root = std::make_shared<HookView>(Rect{0, 0, 10, 10});
+    auto middle = std::make_shared<HookView>(), leaf = std::make_shared<HookView>(),
+         sibling = std::make_shared<HookView>();
+    root->addSubview(middle);
+    root->addSubview(sibling);
+    middle->addSubview(leaf);
+    root->layoutIfNeeded();
+    auto layouts = [&] { return std::vector{root->layouts, middle->layouts, leaf->layouts, sibling->layouts}; };
+    ASSERT_EQ(layouts(), (std::vector{1, 1, 1, 1}));
+
+    leaf->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(layouts(), (std::vector{1, 1, 2, 1})) << "a deep mark";
+
+    // Marked while out of the tree, then brought back with a child of its own.
+    middle->removeFromSuperview();
+    middle->setNeedsLayout();
+    auto added = std::make_shared<HookView>();
+    middle->addSubview(added);
+    root->addSubview(middle);
+    root->layoutIfNeeded();
+    EXPECT_EQ(layouts(), (std::vector{1, 2, 2, 1})) << "a subtree marked while detached";
+    EXPECT_EQ(added->layouts, 1);
+
+    // A layout that marks a child lays it out in the same pass.
+    struct MarkingView : HookView {
+        View* marks = nullptr;
+        void layoutSubviews() override {
+            HookView::layoutSubviews();
+            if (marks) marks->setNeedsLayout();
+        }
+    };
+    auto marking = std::make_shared<MarkingView>();
+    root->addSubview(marking);
+    auto marked = std::make_shared<HookView>();
+    marking->addSubview(marked);
+    root->layoutIfNeeded();
+    marking->marks = marked.get();
+    marking->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(marked->layouts, 2);
+    root->layoutIfNeeded();
+    EXPECT_EQ(marked->layouts, 2) << "nothing is left marked after a pass";
+}
+
 TEST(ui_View, PlainViewKeepsItsSizeOnSizeToFit) {
     auto v = View::make({3, 4, 60, 74});
     v->addSubview(View::make({0, 0, 200, 200}));
