@@ -139,7 +139,7 @@ struct CommandExecutor {
     Outcome operator()(const command::Boot&) const {
         if (session.isBooted()) return Outcome::badArgument("the home screen is already running; use respring");
         std::string problem;
-        session.homeScreen_ = HomeScreen::boot(session.dockLibraryPath_, problem);
+        session.homeScreen_ = HomeScreen::boot(session.dockLibraryPath_, problem, session.host_);
         if (!session.isBooted()) return Outcome::failure(problem);
         for (auto group : {contract::ChangeGroup::Carousel, contract::ChangeGroup::Label, contract::ChangeGroup::Apps,
                            contract::ChangeGroup::Badge, contract::ChangeGroup::Color, contract::ChangeGroup::Dock})
