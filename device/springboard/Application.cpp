@@ -28,12 +28,12 @@ void Application::storeBadge(runtime::Value badge) {
 }
 
 ui::Image::Ptr Application::iconImage() {
-    if (!iconImage_) iconImage_ = ui::Image::imageWithContentsOfFile(info_.iconPath());
+    if (!iconImage_) iconImage_ = ui::Image::imageWithContentsOfFile(device::iconPath(info_));
     return iconImage_;
 }
 
 ui::Image::Ptr Application::smallIconImage() {
-    if (!smallIconImage_) smallIconImage_ = ui::Image::imageWithContentsOfFile(info_.smallIconPath());
+    if (!smallIconImage_) smallIconImage_ = ui::Image::imageWithContentsOfFile(device::smallIconPath(info_));
     return smallIconImage_;
 }
 
@@ -95,10 +95,10 @@ void registerApplication() {
         return runtime::Value(application(self).displayName());
     });
     cls.addInstanceMethod("pathForIcon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(application(self).info().iconPath());
+        return runtime::Value(device::iconPath(application(self).info()));
     });
     cls.addInstanceMethod("pathForSmallIcon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(application(self).info().smallIconPath());
+        return runtime::Value(device::smallIconPath(application(self).info()));
     });
     cls.addInstanceMethod("setBadge:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
         application(self).storeBadge(args.empty() ? runtime::Value() : args[0]);

@@ -58,7 +58,7 @@ void SpringBoard::registerHostClasses() {
 }
 
 void SpringBoard::loadApplications() {
-    controller_ = std::make_shared<ApplicationController>(device::readInstalledApps());
+    controller_ = std::make_shared<ApplicationController>(device::installedApps()->applications());
     controller_->setRemovalListener([this](const Application::Ptr& app) { forgetApplication(app); });
     model_ = std::make_shared<IconModel>(*controller_);
     iconController_ = std::make_shared<IconController>(model_, [this](const Application::Ptr& app) { launch(app); });
