@@ -1,6 +1,7 @@
 #include "device/HomeScreen.h"
 
 #include "device/apps/StockApps.h"
+#include "platform/ui/ApplicationDirectory.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace device {
@@ -14,7 +15,9 @@ std::unique_ptr<HomeScreen> HomeScreen::boot(const std::optional<std::string>& d
         dock = DockLibrary::load(*dockLibraryPath, problem);
         if (!dock) return nullptr;
     }
-    auto source = host.source ? host.source : std::make_shared<springboard::StockApplicationSource>();
+    // Another host's applications are also the ones the product's pages list.
+    if (host.source) ui::setApplicationSource(host.source);
+    auto source = host.source ? host.source : std::make_shared<springboard::StockHomeScreenSource>();
     auto springBoard = std::make_shared<springboard::SpringBoard>(std::move(source), host.shape);
     springBoard->loadApplications();
     springBoard->buildViews();

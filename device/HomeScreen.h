@@ -16,7 +16,7 @@ namespace device {
 // What a host other than the simulated device brings to its home screen.
 struct HostSetup {
     // Null: the device's application folders, with the stock set installed on a new device.
-    std::shared_ptr<springboard::ApplicationSource> source;
+    std::shared_ptr<springboard::HomeScreenSource> source;
     std::optional<springboard::ScreenShape> shape;  // nothing: the device's screen
 };
 

@@ -213,7 +213,7 @@ struct SettingsExecutor {
     Outcome operator()(const command::Uninstall& c) const {
         auto installed = findInstalledApp(c.bundleIdentifier);
         if (!installed) return Outcome::badArgument("no application \"" + c.bundleIdentifier + "\" is installed");
-        if (!removeAppBundle(*installed)) return Outcome::failure("cannot remove " + installed->bundlePath);
+        if (!removeAppBundle(*installed)) return Outcome::failure("cannot remove " + installed->location);
         return Outcome::done();
     }
     Outcome operator()(const command::Put& c) const {

@@ -28,12 +28,12 @@ void Application::storeBadge(runtime::Value badge) {
 }
 
 ui::Image::Ptr Application::iconImage() {
-    if (!iconImage_) iconImage_ = source_.iconImage(info_, IconSize::Large);
+    if (!iconImage_) iconImage_ = source_.artwork(info_, IconSize::Large);
     return iconImage_;
 }
 
 ui::Image::Ptr Application::smallIconImage() {
-    if (!smallIconImage_) smallIconImage_ = source_.iconImage(info_, IconSize::Small);
+    if (!smallIconImage_) smallIconImage_ = source_.artwork(info_, IconSize::Small);
     return smallIconImage_;
 }
 
@@ -52,13 +52,13 @@ std::vector<std::shared_ptr<IconView>> Application::liveIconViews() {
     return live;
 }
 
-ApplicationController::ApplicationController(std::shared_ptr<ApplicationSource> source) : source_(std::move(source)) {
-    for (auto& info : source_->applications()) apps_.push_back(std::make_shared<Application>(std::move(info), *source_));
+ApplicationController::ApplicationController(std::shared_ptr<HomeScreenSource> source) : source_(std::move(source)) {
+    for (const auto& info : source_->listing()->applications()) apps_.push_back(std::make_shared<Application>(info, *source_));
 }
 
 Application::Ptr ApplicationController::addApplication(device::InstalledApp info) {
     if (auto known = applicationWithBundleIdentifier(info.bundleIdentifier)) return known;
-    return apps_.emplace_back(std::make_shared<Application>(std::move(info), *source_));
+    return apps_.emplace_back(std::make_shared<Application>(info, *source_));
 }
 
 Application::Ptr ApplicationController::applicationWithBundleIdentifier(const std::string& identifier) const {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "device/apps/AppDirectory.h"
-#include "device/springboard/ApplicationSource.h"
+#include "device/springboard/HomeScreenSource.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 
@@ -22,7 +22,7 @@ class Application : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<Application>;
     // `source` outlives the application (the controller holds both).
-    Application(device::InstalledApp info, ApplicationSource& source) : info_(std::move(info)), source_(source) {}
+    Application(device::InstalledApp info, HomeScreenSource& source) : info_(std::move(info)), source_(source) {}
     const char* className() const override { return "SBApplication"; }
 
     const device::InstalledApp& info() const { return info_; }
@@ -57,7 +57,7 @@ public:
 
 private:
     device::InstalledApp info_;
-    ApplicationSource& source_;
+    HomeScreenSource& source_;
     runtime::Value badge_;
     ui::Image::Ptr iconImage_, smallIconImage_;
     std::atomic<bool> running_{false};
@@ -69,13 +69,13 @@ class ApplicationController : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<ApplicationController>;
     // The applications the source has at boot.
-    explicit ApplicationController(std::shared_ptr<ApplicationSource> source);
+    explicit ApplicationController(std::shared_ptr<HomeScreenSource> source);
     const char* className() const override { return "SBApplicationController"; }
 
     // In the directory's order, hidden applications included.
     const std::vector<Application::Ptr>& applications() const { return apps_; }
     Application::Ptr applicationWithBundleIdentifier(const std::string& identifier) const;
-    ApplicationSource& source() const { return *source_; }
+    HomeScreenSource& source() const { return *source_; }
 
     // An application that appeared after boot, at the end; the existing one
     // when the identifier is taken.
@@ -88,7 +88,7 @@ public:
     void setRemovalListener(std::function<void(const Application::Ptr&)> listener) { onRemoved_ = std::move(listener); }
 
 private:
-    std::shared_ptr<ApplicationSource> source_;
+    std::shared_ptr<HomeScreenSource> source_;
     std::vector<Application::Ptr> apps_;
     std::function<void(const Application::Ptr&)> onRemoved_;
 };

@@ -37,9 +37,9 @@ std::vector<std::string> stockDockIdentifiers(bool pad) {
     return {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari", "com.apple.Music"};
 }
 
-SpringBoard::SpringBoard() : SpringBoard(std::make_shared<StockApplicationSource>(), std::nullopt) {}
+SpringBoard::SpringBoard() : SpringBoard(std::make_shared<StockHomeScreenSource>(), std::nullopt) {}
 
-SpringBoard::SpringBoard(std::shared_ptr<ApplicationSource> source, std::optional<ScreenShape> shape)
+SpringBoard::SpringBoard(std::shared_ptr<HomeScreenSource> source, std::optional<ScreenShape> shape)
     : source_(std::move(source)), shape_(std::move(shape)) {
     currentSpringBoard = this;
     if (shape_) orientation_ = layoutOrientation_ = shape_->orientation;

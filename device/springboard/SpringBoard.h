@@ -37,7 +37,7 @@ struct ScreenShape {
     std::optional<ui::Size> dockStrip;
 };
 
-class SpringBoard : public runtime::Object, private ApplicationSource::Listener {
+class SpringBoard : public runtime::Object, private HomeScreenSource::Listener {
 public:
     static constexpr ui::Size kPhoneScreen{375, 667};
     static constexpr ui::Size kPadScreen{768, 1024};
@@ -45,7 +45,7 @@ public:
     // One per process; the class-side host operations answer through it.
     // Without arguments: the simulated device's applications and screen.
     SpringBoard();
-    SpringBoard(std::shared_ptr<ApplicationSource> source, std::optional<ScreenShape> shape);
+    SpringBoard(std::shared_ptr<HomeScreenSource> source, std::optional<ScreenShape> shape);
     ~SpringBoard() override;
     static SpringBoard* current();
     const char* className() const override { return "SpringBoard"; }
@@ -97,7 +97,7 @@ private:
     void forgetApplication(const Application::Ptr& app);
     void postLocal(const char* name);
 
-    std::shared_ptr<ApplicationSource> source_;
+    std::shared_ptr<HomeScreenSource> source_;
     std::optional<ScreenShape> shape_;
     ApplicationController::Ptr controller_;
     IconModel::Ptr model_;

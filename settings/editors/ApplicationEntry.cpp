@@ -1,7 +1,6 @@
 #include "settings/editors/ApplicationEntry.h"
 
-#include "platform/foundation/InstalledApplications.h"
-#include "platform/ui/ApplicationIcons.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 namespace settings::editors {
 
@@ -12,8 +11,8 @@ ApplicationEntry makeApplicationEntry(const std::string& bundleIdentifier, const
 
 ApplicationEntries allApplicationEntries() {
     ApplicationEntries entries;
-    for (const auto& [identifier, name] : foundation::installedApplications())
-        entries.emplace(identifier, makeApplicationEntry(identifier, name));
+    for (const ui::InstalledApplication& app : ui::installedApplications()->applications())
+        entries.emplace(app.bundleIdentifier, makeApplicationEntry(app.bundleIdentifier, app.displayName));
     return entries;
 }
 

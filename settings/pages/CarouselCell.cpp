@@ -2,8 +2,7 @@
 
 #include "contract/SettingsFile.h"
 #include "contract/ValueConversion.h"
-#include "platform/foundation/InstalledApplications.h"
-#include "platform/ui/ApplicationIcons.h"
+#include "platform/ui/ApplicationDirectory.h"
 #include "settings/host/CellClasses.h"
 #include "settings/pages/CarouselItemView.h"
 
@@ -60,10 +59,10 @@ PSCarouselCell::PSCarouselCell(ui::TableViewCellStyle style, std::string reuseId
 const PreviewEntry& PSCarouselCell::cacheEntry(const std::string& identifier) {
     auto it = cachedData_.find(identifier);
     if (it != cachedData_.end()) return it->second;
-    const foundation::ApplicationNames names = foundation::installedApplications();
-    auto named = names.find(identifier);
+    const ui::ApplicationListing::Ptr installed = ui::installedApplications();
+    const ui::InstalledApplication* app = installed->find(identifier);
     PreviewEntry entry{ui::iconForApplication(identifier, kIconPoints),
-                       named != names.end() && !named->second.empty() ? named->second : identifier};
+                       app && !app->displayName.empty() ? app->displayName : identifier};
     return cachedData_.emplace(identifier, std::move(entry)).first->second;
 }
 
