@@ -52,7 +52,7 @@ bool allowedOnDesktop(const device::Command& c) {
 
 class DesktopHost {
 public:
-    DesktopHost(const HostOptions& options) : options_(options), frames_(1), scroller_([this](ui::TouchPhase phase, ui::Point p) { touch(phase, p); }) {}
+    DesktopHost(const HostOptions& options) : options_(options), scroller_([this](ui::TouchPhase phase, ui::Point p) { touch(phase, p); }) {}
 
     ~DesktopHost() {
         if (eventSource_) loop().removeFdSource(*eventSource_);
@@ -76,8 +76,8 @@ public:
             return kHostNoDisplay;
         }
         if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
-        frames_ = device::ScreenFrames(scale);
-        frames_.setDrawsAlerts(false);
+        frames_.emplace(scale);
+        frames_->setDrawsAlerts(false);
         alerts_.emplace(scale);
 
         auto source = makeSource(scale, problem);
@@ -188,7 +188,7 @@ private:
         }
         switch (event.type) {
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) frames_.invalidate();
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) frames_->invalidate();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_RIGHT) openPreferences();
@@ -244,7 +244,7 @@ private:
         home().layoutPass();
         double now = loop().now();
         alerts_->update(*board().window(), now);
-        bool shown = frames_.update(*board().window(), now, [this](const ui::Image& frame) { return window_->present(frame); });
+        bool shown = frames_->update(*board().window(), now, [this](const ui::Image& frame) { return window_->present(frame); });
         if (!shown) std::cerr << "orrery-desktop: cannot draw the dock into its window" << std::endl;
         return shown;
     }
@@ -253,7 +253,7 @@ private:
     double waitSeconds() {
         SDL_PumpEvents();
         if (window_->eventsPending()) return 0;
-        double wait = frames_.secondsUntilDue(loop().now());
+        double wait = frames_->secondsUntilDue(loop().now());
         if (scroller_.isScrolling()) wait = std::min(wait, device::ScreenFrames::kFrameInterval);
         // Preferences closed are noticed within a second; otherwise the loop sleeps until woken.
         if (preferences_ > 0) wait = std::min(wait, 1.0);
@@ -264,7 +264,7 @@ private:
     DockPlacement placement_;
     std::unique_ptr<X11DockWindow> window_;
     std::optional<foundation::RunLoop::SourceId> eventSource_;
-    device::ScreenFrames frames_;
+    std::optional<device::ScreenFrames> frames_;
     device::StepScroller scroller_;
     std::optional<AlertWindow> alerts_;
     std::optional<device::DeviceSession> session_;

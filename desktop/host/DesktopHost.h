@@ -33,7 +33,7 @@ struct HostOptions {
 };
 
 // Makes the applications' source once the icon pixel scale is known.
-using SourceMaker = std::function<std::shared_ptr<springboard::ApplicationSource>(double scale, std::string& problem)>;
+using SourceMaker = std::function<std::shared_ptr<springboard::HomeScreenSource>(double scale, std::string& problem)>;
 
 // Runs one life of the dock; problems go to stderr as "orrery-desktop: ...".
 int runDesktopHost(const HostOptions& options, const SourceMaker& makeSource);
