@@ -12,6 +12,7 @@
 #include "device/window/StepScroller.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Screen.h"
 
 #include <SDL.h>
 
@@ -76,6 +77,7 @@ public:
             return kHostNoDisplay;
         }
         if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
+        ui::Screen::main().setScale(scale);  // snapshots and the directory's icons at the window's pixels
         frames_.emplace(scale);
         frames_->setDrawsAlerts(false);
         alerts_.emplace(scale);

@@ -53,7 +53,8 @@ std::vector<std::shared_ptr<IconView>> Application::liveIconViews() {
 }
 
 ApplicationController::ApplicationController(std::shared_ptr<HomeScreenSource> source) : source_(std::move(source)) {
-    for (const auto& info : source_->listing()->applications()) apps_.push_back(std::make_shared<Application>(info, *source_));
+    const auto listing = source_->listing();
+    for (const auto& info : listing->applications()) apps_.push_back(std::make_shared<Application>(info, *source_));
 }
 
 Application::Ptr ApplicationController::addApplication(device::InstalledApp info) {
