@@ -1,5 +1,6 @@
 #include "desktop/applications/DesktopApplications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/desktop/support/PumpUntil.h"
 #include "tests/desktop/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 using desktop::DesktopApplications;
 using foundation::RunLoop;
 namespace fs = std::filesystem;
+
+using desktop_test::pumpUntil;
 
 namespace {
 
@@ -72,16 +75,6 @@ FixtureData& fixture() {
     return data;
 }
 [[maybe_unused]] const FixtureData& madeBeforeMain = fixture();
-
-template <typename Done>
-bool pumpUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        RunLoop::main().runOnce(0.05);
-    }
-    return true;
-}
 
 bool waitForFile(const fs::path& file) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);

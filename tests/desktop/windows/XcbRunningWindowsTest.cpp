@@ -1,6 +1,7 @@
 #include "desktop/windows/XcbRunningWindows.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/desktop/support/ChildProcess.h"
+#include "tests/desktop/support/PumpUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,9 @@ using namespace desktop;
 using desktop_test::ChildProcess;
 using foundation::RunLoop;
 
-namespace {
+using desktop_test::pumpUntil;
 
-template <typename Done>
-bool pumpUntil(Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        RunLoop::main().runOnce(0.05);
-    }
-    return true;
-}
+namespace {
 
 // The test's own look at the display, to see what the window manager did.
 class Display {
