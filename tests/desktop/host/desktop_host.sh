@@ -13,11 +13,12 @@
 #   orrery-defaults --notify changes the carousel type live;
 #   a right click opens the preferences window;
 #   no display, and a bad scenario line, give clear messages.
-#   desktop_host.sh ORRERY_DESKTOP ORRERY_DEFAULTS
+#   desktop_host.sh ORRERY_DESKTOP ORRERY_DEFAULTS BADGE_SENDER
 set -euo pipefail
 dock="$1"
 defaults="$2"
-for tool in xvfb-run xdotool xprop openbox dbus-run-session gdbus python3 convert; do
+sender="$3"
+for tool in xvfb-run xdotool xprop openbox dbus-run-session python3 convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
 
@@ -163,15 +164,15 @@ active="$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')"
 [ "$(printf '%d' "$active")" = "$(xdotool search --name '^Alpha window$' | head -1)" ] || fail "the fixture's window is not active ($active)"
 
 # A badge through the launcher-entry signal, then cleared.
-badge() {
-  gdbus emit --session --object-path /com/canonical/unity/launcherentry/1 \
-    --signal com.canonical.Unity.LauncherEntry.Update "application://beta.desktop" "$1" >/dev/null
-}
-badge "{'count': <int64 3>, 'count-visible': <true>}"
+mkfifo "$work/badges"
+"$sender" <"$work/badges" >"$work/sender.log" 2>&1 &
+pids+=($!)
+exec 4>"$work/badges"
+echo "beta 3" >&4
 send "advance 1"
 dump
 [ "$(q "d['host']['badges']")" = "{'beta': 3}" ] || fail "badge set: $(q "d['host']['badges']")"
-badge "{'count-visible': <false>}"
+echo "beta hide" >&4
 send "advance 1"
 dump
 [ "$(q "d['host']['badges'].get('beta', 0)")" = "0" ] || fail "badge cleared: $(q "d['host']['badges']")"
