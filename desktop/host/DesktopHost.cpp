@@ -16,7 +16,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <iostream>
 #include <poll.h>
 #include <spawn.h>
@@ -31,6 +33,9 @@ namespace {
 using device::Outcome;
 
 foundation::RunLoop& loop() { return foundation::RunLoop::main(); }
+
+std::atomic<bool> frameCountAsked{false};
+extern "C" void askFrameCount(int) { frameCountAsked = true; }
 
 double realSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -101,10 +106,20 @@ public:
     }
 
     int interactive() {
-        for (;;) {
+        std::signal(SIGUSR1, askFrameCount);
+        for (bool announced = false;;) {
             if (session_->takeRespringRequest()) return kHostRespring;
             if (!handleEvents()) return kHostOk;
             if (!showFrame()) return kHostFailed;
+            if (!announced && frames_->framesDrawn() > 0) {
+                announced = true;
+                auto since = std::chrono::steady_clock::now() - options_.startedAt;
+                std::cout << "orrery-desktop: the dock is showing ("
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(since).count()
+                          << " ms after start)" << std::endl;
+            }
+            if (frameCountAsked.exchange(false))
+                std::cout << "orrery-desktop: " << frames_->framesDrawn() << " frames drawn" << std::endl;
             reapPreferences();
             loop().runOnce(waitSeconds());
         }

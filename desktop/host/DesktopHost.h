@@ -4,10 +4,13 @@
 // monitor. Mouse input becomes touches (drag, click = tap, press and hold);
 // the right button or the menu key opens the preferences window; a scenario
 // (--script) drives it like the simulator, on a clock that follows real time.
+// Interactive, it says when its first frame shows, and SIGUSR1 asks it how
+// many frames it has drawn (an idle dock draws none).
 #pragma once
 
 #include "device/HomeScreen.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <istream>
@@ -30,6 +33,7 @@ struct HostOptions {
     std::optional<double> scale;  // nothing: Xft.dpi, else 1
     std::istream* script = nullptr;  // null: interactive
     std::string preferencesProgram;  // run with --root ROOT
+    std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // Makes the applications' source once the icon pixel scale is known.

@@ -180,7 +180,7 @@ std::shared_ptr<springboard::HomeScreenSource> desktopSource(double scale, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments args;
+    Arguments args;  // its start time is the program's
     args.host.root = defaultRoot();
     args.host.dockLibraryPath = defaultDockLibrary();
     if (auto done = parse(argc, argv, args)) return *done;
