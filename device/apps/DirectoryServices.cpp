@@ -3,7 +3,29 @@
 #include "device/apps/AppDirectory.h"
 
 namespace device {
+namespace {
 
-void registerInstalledApplicationsServices() { ui::setApplicationSource(appDirectory()); }
+struct HostApplications {
+    std::function<std::shared_ptr<ui::ApplicationSource>()> make;
+    std::shared_ptr<ui::ApplicationSource> made;
+};
+
+HostApplications& hostApplications() {
+    static HostApplications host;
+    return host;
+}
+
+}  // namespace
+
+void registerInstalledApplicationsServices() {
+    auto& host = hostApplications();
+    if (!host.make) return ui::setApplicationSource(appDirectory());
+    if (!host.made) host.made = host.make();
+    ui::setApplicationSource(host.made);
+}
+
+void useHostApplications(std::function<std::shared_ptr<ui::ApplicationSource>()> make) {
+    hostApplications() = {std::move(make), nullptr};
+}
 
 }  // namespace device

@@ -11,6 +11,7 @@
 #   a launcher-entry signal sets and clears a badge;
 #   an entry added and removed while running;
 #   orrery-defaults --notify changes the carousel type live;
+#   the preferences' editor lists the desktop's applications with their icons;
 #   a right click opens the preferences window;
 #   no display, and a bad scenario line, give clear messages.
 #   desktop_host.sh ORRERY_DESKTOP ORRERY_DEFAULTS BADGE_SENDER
@@ -201,6 +202,13 @@ exec 3>&-
 wait "${pids[1]}" && status=0 || status=$?
 [ "$status" = 2 ] || fail "a line that does not run on the desktop gave status $status"
 grep -q "line .*: respring does not run on the desktop" "$work/dock.err.log" || fail "no message for the bad line"
+
+# The preferences list the desktop's applications (gamma added, beta removed), with icons.
+settings_app="$(dirname "$dock")/orrery-settings"
+printf 'boot\nopen\ntap Enabled Applications\nadvance 1\ndump\n' |
+  "$settings_app" --root "$root" --headless --script - >"$work/settings.log" 2>&1 || fail "orrery-settings failed"
+grep '^{' "$work/settings.log" | tail -1 >"$work/dump.json"
+[ "$(q "[r['title'] for r in d['rows']]")" = "['Alpha', 'Plain', 'Gamma']" ] || fail "the editor lists $(q "[r['title'] for r in d['rows']]")"
 
 # Interactive: a right click on the dock opens the preferences window.
 "$dock" --root "$root" --scale 1 >"$work/interactive.log" 2>&1 &
