@@ -19,18 +19,7 @@ if [ -z "${ORRERY_FIGURES_INSIDE_X:-}" ]; then
     bash "$(dirname "$0")/../../scripts/in-x-server.sh" 1920x1080x24 bash "$0" "$@"
 fi
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_WORKAREA 2>/dev/null | grep -q CARDINAL && break; sleep 0.1; done
+source "$(dirname "$0")/../../tests/desktop/host/desktop_session.sh"
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_DATA_HOME/applications" "$XDG_DATA_DIRS/icons" "$XDG_CONFIG_HOME/gtk-3.0"

@@ -1,9 +1,10 @@
 #include "desktop/host/AlertWindow.h"
 
+#include "device/window/SimulatorWindow.h"
+
 #include <SDL.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace desktop {
 
@@ -49,13 +50,7 @@ void AlertWindow::draw(double now) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                              frame->pixelWidth(), frame->pixelHeight());
     if (!texture) return;
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
-        for (int y = 0; y < frame->pixelHeight(); ++y)
-            std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * std::size_t(pitch),
-                        frame->data() + std::size_t(y) * frame->stride(), std::size_t(frame->pixelWidth()) * 4);
-        SDL_UnlockTexture(texture);
+    if (device::copyFrameIntoTexture(texture, *frame)) {
         SDL_RenderCopy(renderer_, texture, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
         drawn_ = true;
@@ -77,8 +72,8 @@ bool AlertWindow::handle(const SDL_Event& event) {
                 if (auto button = overlay_->buttonAt({event.button.x / scale_, event.button.y / scale_}))
                     overlay_->alert()->dismissWithButtonIndex(*button);
             return true;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEMOTION: return event.button.windowID == id;
+        case SDL_MOUSEBUTTONDOWN: return event.button.windowID == id;
+        case SDL_MOUSEMOTION: return event.motion.windowID == id;
     }
     return false;
 }

@@ -1,12 +1,13 @@
 #include "desktop/host/X11DockWindow.h"
 
+#include "device/window/SimulatorWindow.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace desktop {
@@ -139,13 +140,7 @@ bool X11DockWindow::present(const ui::Image& frame) {
         width_ = width;
         height_ = height;
     }
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return false;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * std::size_t(pitch),
-                    frame.data() + std::size_t(y) * frame.stride(), std::size_t(width) * 4);
-    SDL_UnlockTexture(texture_);
+    if (!device::copyFrameIntoTexture(texture_, frame)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

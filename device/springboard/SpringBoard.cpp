@@ -112,7 +112,7 @@ void SpringBoard::buildViews() {
     }
     for (const auto& app : controller_->applications()) {
         bool inDock = std::find(dockIdentifiers.begin(), dockIdentifiers.end(), app->bundleIdentifier()) != dockIdentifiers.end();
-        if (!app->isHidden() && !inDock) pageIcons.push_back(makeHomeScreenIconView(app));
+        if (!app->isHidden() && !inDock && showsPages()) pageIcons.push_back(makeHomeScreenIconView(app));
     }
     auto dockList = std::make_shared<DockIconListView>(std::move(dockIcons));
     rootFolderView_ = std::make_shared<RootFolderView>(dockList, std::move(pageIcons));
@@ -164,7 +164,7 @@ void SpringBoard::applicationInstalled(device::InstalledApp info) {
     if (controller_->applicationWithBundleIdentifier(info.bundleIdentifier)) return;
     auto app = controller_->addApplication(std::move(info));
     model_->addIcon(app);
-    if (app->isHidden()) return;
+    if (app->isHidden() || !showsPages()) return;
     rootFolderView_->addPageIcon(makeHomeScreenIconView(app));
     layout();
 }

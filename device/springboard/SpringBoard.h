@@ -93,6 +93,8 @@ private:
     void applicationBadgeChanged(const std::string& identifier, runtime::Value badge) override;
 
     ui::Size portraitScreen() const;
+    // A window that is only the dock's strip shows no pages: their icon views are not made.
+    bool showsPages() const { return !shape_ || !shape_->dockStrip; }
     IconView::Ptr makeHomeScreenIconView(const Application::Ptr& app);
     void forgetApplication(const Application::Ptr& app);
     void postLocal(const char* name);

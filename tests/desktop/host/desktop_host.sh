@@ -33,20 +33,8 @@ if [ -z "${ORRERY_E2E_INSIDE_X:-}" ]; then
     bash "$(dirname "$0")/../../../scripts/in-x-server.sh" 1280x800x24 bash "$0" "$@"
 fi
 
-work="$(mktemp -d)"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/desktop_session.sh"
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "--- $f"; cut -c1-400 "$f"; done; exit 1; }
-
-# The window manager with the machine's own configuration and themes.
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_WORKAREA 2>/dev/null | grep -q CARDINAL && break; sleep 0.1; done
 
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_DATA_DIRS="$work/system" XDG_CONFIG_HOME="$work/config"
 mkdir -p "$HOME" "$XDG_DATA_DIRS" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/applications" "$work/bin"
