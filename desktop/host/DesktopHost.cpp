@@ -100,6 +100,12 @@ public:
             std::cerr << "orrery-desktop: the dock did not start: " << booted.message << std::endl;
             return kHostFailed;
         }
+        // The interface reports itself as it is held, as a phone in landscape does once it has started.
+        Outcome turned = session_->execute(device::command::Rotate{kLandscape}, std::cout);
+        if (!turned.ok()) {
+            std::cerr << "orrery-desktop: the dock did not take the screen's orientation: " << turned.message << std::endl;
+            return kHostFailed;
+        }
         // Under a compositor only the dock's own background covers the desktop.
         if (window_->transparent()) board().window()->setBackgroundColor(ui::Color{0, 0, 0, 0});
         return kHostOk;

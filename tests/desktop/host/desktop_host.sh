@@ -108,6 +108,8 @@ dump
 [ "$(q "d['applications'][1]['icon']")" = "$icons/scalable/apps/beta.svg" ] || fail "beta's icon $(q "d['applications'][1]")"
 [ "$(q "d['applications'][2]['icon']")" = "None" ] || fail "the entry without an icon has $(q "d['applications'][2]")"
 [ "$(q "d['dock']['items']")" = "['alpha', 'beta', 'noicon']" ] || fail "items $(q "d['dock']['items']")"
+[ "$(q "(d['dock']['isRotated'], d['dock']['vertical'], d['screen'])")" = "(True, False, {'orientation': 3, 'width': 1280.0, 'height': 800.0})" ] ||
+  fail "the dock does not see a landscape screen: $(q "(d['dock']['isRotated'], d['dock']['vertical'], d['screen'])")"
 [ "$(q "d['window']['type']")" = "_NET_WM_WINDOW_TYPE_DOCK" ] || fail "window $(q "d['window']")"
 [ "$(q "d['window']['frame']")" = "[0, 704, 1280, 96]" ] || fail "frame $(q "d['window']['frame']")"
 [ "$(q "d['window']['strut']")" = "[0, 0, 0, 96, 0, 0, 0, 0, 0, 0, 0, 1279]" ] || fail "strut $(q "d['window']['strut']")"
