@@ -32,7 +32,8 @@ public:
     DesktopApplications& operator=(const DesktopApplications&) = delete;
 
     // The shown entries (not NoDisplay, Hidden, shown in this desktop, with a
-    // program to run), ordered by ID.
+    // program to run), ordered by ID. References stay valid until the next
+    // change is reported.
     const std::vector<DesktopApplication>& applications() const;
     const DesktopApplication* find(const std::string& id) const;
 

@@ -195,10 +195,19 @@ std::vector<std::string> splitPaths(const std::string& text) {
     return parts;
 }
 
-fs::path homeSubdir(const char* variable, const char* fallback) {
+// $HOME/relative; none without an absolute home, rather than a path
+// relative to wherever the process runs.
+std::optional<fs::path> inHome(const char* relative) {
+    std::string home = environment("HOME");
+    if (home.empty() || home.front() != '/') return std::nullopt;
+    return fs::path(home) / relative;
+}
+
+// $variable when it is absolute, else $HOME/fallback.
+std::optional<fs::path> homeSubdir(const char* variable, const char* fallback) {
     std::string value = environment(variable);
     if (!value.empty() && value.front() == '/') return value;
-    return fs::path(environment("HOME")) / fallback;
+    return inHome(fallback);
 }
 
 }  // namespace
@@ -280,8 +289,9 @@ struct IconTheme::Impl {
 };
 
 std::vector<fs::path> IconTheme::defaultBaseDirs() {
-    std::vector<fs::path> dirs{fs::path(environment("HOME")) / ".icons",
-                               homeSubdir("XDG_DATA_HOME", ".local/share") / "icons"};
+    std::vector<fs::path> dirs;
+    if (auto home = inHome(".icons")) dirs.push_back(*home);
+    if (auto data = homeSubdir("XDG_DATA_HOME", ".local/share")) dirs.push_back(*data / "icons");
     auto dataDirs = splitPaths(environment("XDG_DATA_DIRS"));
     if (dataDirs.empty()) dataDirs = {"/usr/local/share", "/usr/share"};
     for (const auto& dir : dataDirs) dirs.push_back(fs::path(dir) / "icons");
@@ -290,7 +300,8 @@ std::vector<fs::path> IconTheme::defaultBaseDirs() {
 }
 
 std::string IconTheme::userThemeName() {
-    std::vector<fs::path> configDirs{homeSubdir("XDG_CONFIG_HOME", ".config")};
+    std::vector<fs::path> configDirs;
+    if (auto config = homeSubdir("XDG_CONFIG_HOME", ".config")) configDirs.push_back(*config);
     auto systemDirs = splitPaths(environment("XDG_CONFIG_DIRS"));
     if (systemDirs.empty()) systemDirs = {"/etc/xdg"};
     for (const auto& dir : systemDirs) configDirs.push_back(dir);

@@ -1,11 +1,15 @@
 #include "desktop/applications/DesktopApplications.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/desktop/support/PumpUntil.h"
+#include "tests/desktop/support/ScopedEnvironment.h"
 #include "tests/desktop/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +20,7 @@ using foundation::RunLoop;
 namespace fs = std::filesystem;
 
 using desktop_test::pumpUntil;
+using desktop_test::ScopedEnvironment;
 
 namespace {
 
@@ -124,28 +129,88 @@ TEST_F(DesktopApplicationsTest, ReportsEntriesAddedAndRemovedWhileRunning) {
 }
 
 TEST_F(DesktopApplicationsTest, LaunchRunsTheEntryWithoutPassingOnOurOwnStartupId) {
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    unsetenv("DISPLAY");
-    setenv("DESKTOP_STARTUP_ID", "ours", 1);
+    ScopedEnvironment env{{"DISPLAY", nullptr}, {"DESKTOP_STARTUP_ID", "ours"}};
     DesktopApplications applications(RunLoop::main());
     std::string error;
     EXPECT_TRUE(applications.launch("org.example.Noticed", error)) << error;
     ASSERT_TRUE(waitForFile(fixture().launches));
     EXPECT_EQ(fixture().launched(), "noticed none\n");
-    unsetenv("DESKTOP_STARTUP_ID");
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
 }
+
+// Listens on the root window for the startup messages a launcher sends.
+class StartupListener {
+public:
+    StartupListener() {
+        connection_ = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(connection_)) return;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+        begin_ = atom("_NET_STARTUP_INFO_BEGIN");
+        more_ = atom("_NET_STARTUP_INFO");
+    }
+    ~StartupListener() { xcb_disconnect(connection_); }
+
+    // The text of the next "new:" message; empty when none comes in time.
+    std::string nextBegin() {
+        std::string text;
+        bool inMessage = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (std::chrono::steady_clock::now() < deadline) {
+            xcb_generic_event_t* event = xcb_poll_for_event(connection_);
+            if (!event) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+                if (message->type == begin_) {
+                    inMessage = true;
+                    text.clear();
+                }
+                if (inMessage && (message->type == begin_ || message->type == more_)) {
+                    const char* data = reinterpret_cast<const char*>(message->data.data8);
+                    std::size_t length = strnlen(data, 20);
+                    text.append(data, length);
+                    if (length < 20) {
+                        free(event);
+                        return text;
+                    }
+                }
+            }
+            free(event);
+        }
+        return {};
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, std::uint16_t(strlen(name)), name), nullptr);
+        xcb_atom_t value = reply ? reply->atom : XCB_NONE;
+        free(reply);
+        return value;
+    }
+
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = XCB_NONE;
+    xcb_atom_t begin_ = XCB_NONE, more_ = XCB_NONE;
+};
 
 TEST_F(DesktopApplicationsTest, LaunchOnADisplayAnnouncesTheStartOfEntriesThatAskForIt) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+    StartupListener listener;
     DesktopApplications applications(RunLoop::main());
     std::string error;
     ASSERT_TRUE(applications.launch("org.example.Noticed", error)) << error;
     ASSERT_TRUE(waitForFile(fixture().launches));
     std::string line = fixture().launched();
-    EXPECT_TRUE(line.starts_with("noticed ")) << line;
-    EXPECT_NE(line, "noticed none\n");
-    EXPECT_NE(line.find("_TIME"), std::string::npos) << line;
+    ASSERT_TRUE(line.starts_with("noticed ")) << line;
+    std::string id = line.substr(8, line.size() - 9);
+    EXPECT_NE(id, "none");
+    std::string announced = listener.nextBegin();
+    EXPECT_TRUE(announced.starts_with("new:")) << announced;
+    EXPECT_NE(announced.find("ID=" + id), std::string::npos) << announced;
+    EXPECT_NE(announced.find("NAME=Noticed"), std::string::npos) << announced;
 
     fs::remove(fixture().launches);
     ASSERT_TRUE(applications.launch("org.example.Shown", error)) << error;

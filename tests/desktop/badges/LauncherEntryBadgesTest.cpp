@@ -3,6 +3,7 @@
 #include "tests/desktop/support/ChildProcess.h"
 #include "tests/desktop/support/PrivateBus.h"
 #include "tests/desktop/support/PumpUntil.h"
+#include "tests/desktop/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -193,16 +194,10 @@ TEST_F(LauncherEntryBadgesTest, TakesTheDockNameSoThatSendersTalk) {
 }
 
 TEST(LauncherEntryBadgesConnect, SaysWhenThereIsNoSessionBus) {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    std::string saved = address ? address : "";
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
+    desktop_test::ScopedEnvironment env{{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}};
     std::string error;
     EXPECT_FALSE(LauncherEntryBadges::connect(RunLoop::main(), error));
     EXPECT_EQ(error.rfind("no session bus: ", 0), 0u) << error;
-    if (address)
-        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
-    else
-        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "desktop/icons/IconTheme.h"
+#include "tests/desktop/support/ScopedEnvironment.h"
 #include "tests/desktop/support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <cstdlib>
 
 using desktop::IconTheme;
+using desktop_test::ScopedEnvironment;
 namespace fs = std::filesystem;
 
 namespace {
@@ -130,8 +132,8 @@ TEST_F(IconThemeTest, AnIconAddedLaterIsFoundOnceTheIndexIsRevalidated) {
 
 TEST(IconThemeUser, ReadsTheThemeNameFromTheGtkSettings) {
     desktop_test::ScratchDir config;
-    setenv("XDG_CONFIG_HOME", (config.path() / "home").c_str(), 1);
-    setenv("XDG_CONFIG_DIRS", (config.path() / "system").c_str(), 1);
+    ScopedEnvironment env{{"XDG_CONFIG_HOME", (config.path() / "home").c_str()},
+                          {"XDG_CONFIG_DIRS", (config.path() / "system").c_str()}};
     EXPECT_EQ(IconTheme::userThemeName(), "hicolor");
     config.write("system/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=SystemTheme\n");
     EXPECT_EQ(IconTheme::userThemeName(), "SystemTheme");
@@ -141,8 +143,28 @@ TEST(IconThemeUser, ReadsTheThemeNameFromTheGtkSettings) {
     EXPECT_EQ(IconTheme::userThemeName(), "SystemTheme");
     config.write("system/gtk-3.0/settings.ini", "[Settings]\ngtk-icon-theme-name=../../etc\n");
     EXPECT_EQ(IconTheme::userThemeName(), "hicolor");
-    unsetenv("XDG_CONFIG_HOME");
-    unsetenv("XDG_CONFIG_DIRS");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IconThemeUser, BaseDirectoriesFollowTheEnvironmentAndAreNeverRelative) {
+    using Dirs = std::vector<fs::path>;
+    {
+        ScopedEnvironment env{{"HOME", "/h"}, {"XDG_DATA_HOME", nullptr}, {"XDG_DATA_DIRS", "/a:/b"}};
+        EXPECT_EQ(IconTheme::defaultBaseDirs(),
+                  (Dirs{"/h/.icons", "/h/.local/share/icons", "/a/icons", "/b/icons", "/usr/share/pixmaps"}));
+    }
+    {
+        ScopedEnvironment env{{"HOME", "/h"}, {"XDG_DATA_HOME", "/d"}, {"XDG_DATA_DIRS", nullptr}};
+        EXPECT_EQ(IconTheme::defaultBaseDirs(), (Dirs{"/h/.icons", "/d/icons", "/usr/local/share/icons",
+                                                      "/usr/share/icons", "/usr/share/pixmaps"}));
+    }
+    {
+        ScopedEnvironment env{{"HOME", nullptr}, {"XDG_DATA_HOME", "relative"}, {"XDG_DATA_DIRS", "/a"}};
+        EXPECT_EQ(IconTheme::defaultBaseDirs(), (Dirs{"/a/icons", "/usr/share/pixmaps"}));
+    }
 }
 
 }  // namespace
