@@ -55,8 +55,10 @@ public:
             for (const char* icon : {"Icon@2x.png", "Icon-Small@2x.png"}) fs::copy_file(apps / "Mail.app" / icon, bundle / icon);
         }
     }
+    // The session is left to the end of the process: its pages would outlive
+    // the user interface's own state, which static destruction ends first.
     ~SettingsDevice() {
-        session_.reset();
+        (void)session_.release();
         std::error_code ignored;
         fs::remove_all(root_, ignored);
     }
@@ -191,9 +193,10 @@ void CarouselPageUnknownApps(benchmark::State& state) {
 }
 BENCHMARK(CarouselPageUnknownApps)->ArgName("unknown")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The favorites page with favorites that are not installed (nor enabled).
+// The favorites page with favorites that are not installed (nor enabled), on
+// a device of 3,000 applications.
 void FavoritesPageUninstalledFavorites(benchmark::State& state) {
-    auto& device = deviceWith(30);
+    auto& device = deviceWith(3000);
     if (!ready(state, device)) return;
     device.run(identifierList("favApps", state.range(0), "org.unknown.favorite"));
     for (auto _ : state) {
