@@ -236,7 +236,11 @@ struct CommandExecutor {
         applyDeviceFact(Command(c), foundation::deviceFacts());
         return Outcome::done();
     }
-    Outcome operator()(const command::Dump&) const {
+    Outcome operator()(const command::Dump& c) const {
+        if (c.statusOnly) {
+            out << foundation::Json::object().set("homeScreen", session.isBooted()).dump(0) << std::endl;
+            return Outcome::done();
+        }
         std::string problem;
         auto state = session.dump(problem);
         if (!state) return Outcome::failure(problem);

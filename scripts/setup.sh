@@ -8,7 +8,7 @@ packages=(
   libplist-dev libplist++-dev libplist-utils libpixman-1-dev libcairo2-dev libpango1.0-dev
   fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35 libsdl2-dev xvfb xauth x11-apps imagemagick xdotool
   libsystemd-dev dbus-daemon libgtest-dev libgmock-dev libbenchmark-dev locales python3
-  nlohmann-json3-dev libturbojpeg0-dev fonts-noto-color-emoji
+  nlohmann-json3-dev libturbojpeg0-dev fonts-noto-color-emoji libexpat1-dev
   libglib2.0-dev librsvg2-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libstartup-notification0-dev
   openbox x11-utils libx11-dev libxrandr-dev
 )

@@ -46,6 +46,8 @@ Commands:
 
 constexpr const char* kUsageTail = R"(
 
+dump status writes only {"resprings": N}, the resprings asked for since boot.
+
 wait-for serves the session bus in real time (the device clock stands still)
 until the system-wide notification NAME has arrived, and fails after SECONDS.
 The bundle's Respring tells the home screen of the same device root over the

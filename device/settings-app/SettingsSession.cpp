@@ -262,7 +262,11 @@ struct SettingsExecutor {
     Outcome operator()(const C& c) const { return runEditorCommand(app(), c); }
     template <TutorialCommand C>
     Outcome operator()(const C& c) const { return runTutorialCommand(app(), c); }
-    Outcome operator()(const command::Dump&) const {
+    Outcome operator()(const command::Dump& c) const {
+        if (c.statusOnly) {
+            out << "{\"resprings\":" << (session.app_ ? session.app_->services().resprings() : 0) << "}" << std::endl;
+            return Outcome::done();
+        }
         std::string problem;
         auto state = session.dump(problem);
         if (!state) return Outcome::failure(problem);

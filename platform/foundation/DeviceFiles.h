@@ -65,6 +65,9 @@ public:
     static std::optional<OpenDeviceFile> open(std::string_view devicePath);
 
     const DeviceFileStamp& stamp() const { return stamp_; }
+    // The open file, for a caller that must hand it on by descriptor (a
+    // loader given "/proc/self/fd/N" loads this very file).
+    int descriptor() const { return fd_.get(); }
     // The whole content from the start, or nothing on a read error.
     std::optional<std::string> contents() const;
 

@@ -9,11 +9,4 @@ ApplicationEntry makeApplicationEntry(const std::string& bundleIdentifier, const
             displayName.empty() ? bundleIdentifier : displayName};
 }
 
-ApplicationEntries allApplicationEntries() {
-    ApplicationEntries entries;
-    for (const ui::InstalledApplication& app : ui::installedApplications()->applications())
-        entries.emplace(app.bundleIdentifier, makeApplicationEntry(app.bundleIdentifier, app.displayName));
-    return entries;
-}
-
 }  // namespace settings::editors

@@ -32,11 +32,11 @@ void Favorites::cacheData() {
 
 const ApplicationEntry* Favorites::entryFor(const std::string& identifier) {
     auto it = cachedData_.find(identifier);
-    if (it == cachedData_.end()) {
-        cachedData_.merge(allApplicationEntries());
-        it = cachedData_.find(identifier);
-    }
-    return it == cachedData_.end() ? nullptr : &it->second;
+    if (it != cachedData_.end()) return &it->second;
+    // A favorite that is not enabled: looked up in the whole directory by itself.
+    const ui::InstalledApplication* app = ui::installedApplications()->find(identifier);
+    if (!app) return nullptr;
+    return &cachedData_.emplace(identifier, makeApplicationEntry(identifier, app->displayName)).first->second;
 }
 
 void Favorites::move(const ui::IndexPath& from, const ui::IndexPath& to) {
