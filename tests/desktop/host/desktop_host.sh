@@ -12,7 +12,7 @@
 #   an entry added and removed while running;
 #   orrery-defaults --notify changes the carousel type live;
 #   the preferences' editor lists the desktop's applications with their icons;
-#   a right click opens the preferences window;
+#   a right click opens the preferences window, and its Respring restarts the dock;
 #   no display, and a bad scenario line, give clear messages.
 #   desktop_host.sh ORRERY_DESKTOP ORRERY_DEFAULTS BADGE_SENDER
 set -euo pipefail
@@ -208,4 +208,11 @@ wid="$(timeout 20 xdotool search --sync --classname 'orrery-desktop|Orrery' 2>/d
 xdotool mousemove 640 750 click 3
 timeout 20 bash -c "until grep -q 'preferences opened' '$work/interactive.log'; do sleep 0.1; done" || fail "no preferences on a right click"
 timeout 20 xdotool search --sync --name '^settings-sim' >/dev/null || fail "no preferences window"
+
+# The preferences' Respring starts the dock again.
+printf 'boot\nopen\ntap Respring\n' | "$settings_app" --root "$root" --headless --script - >"$work/respring.log" 2>&1 ||
+  fail "orrery-settings could not respring"
+timeout 20 bash -c "until [ \$(grep -c 'the dock is showing' '$work/interactive.log') -ge 2 ]; do sleep 0.1; done" ||
+  fail "the dock did not start again after Respring"
+grep -q "respring: starting again" "$work/interactive.log" || fail "no respring was said"
 echo "PASS"
