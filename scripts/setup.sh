@@ -10,7 +10,7 @@ packages=(
   libsystemd-dev dbus-daemon libgtest-dev libgmock-dev libbenchmark-dev locales python3
   nlohmann-json3-dev libturbojpeg0-dev fonts-noto-color-emoji libexpat1-dev
   libglib2.0-dev librsvg2-dev libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libstartup-notification0-dev
-  openbox x11-utils libx11-dev libxrandr-dev
+  openbox x11-utils libx11-dev libxrandr-dev xcompmgr
 )
 
 missing=()

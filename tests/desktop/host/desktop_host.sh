@@ -13,6 +13,7 @@
 #   orrery-defaults --notify changes the carousel type live;
 #   the preferences' editor lists the desktop's applications with their icons;
 #   a right click opens the preferences window, and its Respring restarts the dock;
+#   under a compositing manager the window has alpha around the dock's background;
 #   no display, and a bad scenario line, give clear messages.
 #   desktop_host.sh ORRERY_DESKTOP ORRERY_DEFAULTS BADGE_SENDER
 set -euo pipefail
@@ -215,4 +216,32 @@ printf 'boot\nopen\ntap Respring\n' | "$settings_app" --root "$root" --headless 
 timeout 20 bash -c "until [ \$(grep -c 'the dock is showing' '$work/interactive.log') -ge 2 ]; do sleep 0.1; done" ||
   fail "the dock did not start again after Respring"
 grep -q "respring: starting again" "$work/interactive.log" || fail "no respring was said"
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+
+# Under a compositing manager the window has alpha: only the dock's own
+# translucent background covers the desktop (the root's grey shows through it).
+if command -v xcompmgr >/dev/null; then
+  xcompmgr >"$work/xcompmgr.log" 2>&1 &
+  pids+=($!)
+  cm_owned() {  # the compositing manager's selection has an owner
+    python3 -c '
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+d = ctypes.c_void_p(x.XOpenDisplay(None))
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+sys.exit(0 if x.XGetSelectionOwner(d, ctypes.c_ulong(x.XInternAtom(d, b"_NET_WM_CM_S0", 0))) else 1)'
+  }
+  for _ in $(seq 100); do cm_owned && break; sleep 0.1; done
+  printf 'advance 0.5\ndump\nadvance 2\n' | "$dock" --root "$root" --scale 1 --script - >"$work/argb.log" 2>&1 &
+  pids+=($!)
+  timeout 10 bash -c "until grep -q '^{' '$work/argb.log'; do sleep 0.1; done" || fail "no dump under the compositor"
+  grep '^{' "$work/argb.log" | tail -1 >"$work/dump.json"
+  [ "$(q "d['window']['argb']")" = "True" ] || fail "no ARGB window under a compositor: $(q "d['window']")"
+  import -window root "$work/argb.png"
+  red="$(convert "$work/argb.png" -crop 1x1+300+750 -depth 8 txt:- | sed -n '2s/^[^(]*(\([0-9]*\).*/\1/p')"
+  [ "$red" -gt 140 ] || fail "the dock is not drawn over the desktop with alpha (red $red)"
+fi
 echo "PASS"
