@@ -20,16 +20,15 @@ Json windowJson(const DockWindowFacts& w) {
 }  // namespace
 
 void addDesktopState(Json& dump, const springboard::SpringBoard& board, const DockWindowFacts& window) {
-    auto applications = Json::array(), running = Json::array();
+    auto applications = Json::array();
     for (const auto& app : board.applicationController()->applications()) {
         std::string icon = app->iconPath(springboard::IconSize::Large);
         applications.push(Json::object()
                               .set("id", app->bundleIdentifier())
                               .set("name", app->displayName())
                               .set("icon", icon.empty() ? Json() : Json(icon)));
-        if (app->isRunning()) running.push(app->bundleIdentifier());
     }
-    dump.set("window", windowJson(window)).set("applications", std::move(applications)).set("running", std::move(running));
+    dump.set("window", windowJson(window)).set("applications", std::move(applications));
 }
 
 }  // namespace desktop

@@ -6,8 +6,8 @@
 #   the items and the icon files they use, the window's type, strut and frame,
 #   and the work area shrunk by the dock;
 #   a tap launches the fixture (its record appears); a fixture X client with a
-#   matching WM_CLASS makes the entry running, and a tap then activates its
-#   window instead of launching again;
+#   matching WM_CLASS makes the entry running (the running filter shows it),
+#   and a tap then activates its window instead of launching again;
 #   a launcher-entry signal sets and clears a badge;
 #   an entry added and removed while running;
 #   orrery-defaults --notify changes the carousel type live;
@@ -85,6 +85,7 @@ workarea() { xprop -root _NET_WORKAREA | sed 's/.*= //' | cut -d, -f1-4 | tr -d 
 
 "$defaults" --root "$root" write enabledApps -array alpha beta noicon >/dev/null
 "$defaults" --root "$root" write kListValue -string 0 >/dev/null
+"$defaults" --root "$root" write enabledLongHold -int-array 0 4 >/dev/null  # hold: the running filter
 touch "$root/var/mobile/Library/OrreryFirstRun" 2>/dev/null || { mkdir -p "$root/var/mobile/Library"; touch "$root/var/mobile/Library/OrreryFirstRun"; }
 
 # A scenario on a fifo, answered line by line.
@@ -154,6 +155,13 @@ dump
 [ "$(grep -c . "$work/launched")" = 1 ] || fail "a running application was launched again: $(cat "$work/launched")"
 active="$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //')"
 [ "$(printf '%d' "$active")" = "$(xdotool search --name '^Alpha window$' | head -1)" ] || fail "the fixture's window is not active ($active)"
+
+# The running filter shows what the windows show running.
+send "hold" "advance 0.5"
+dump
+[ "$(q "(d['dock']['label']['text'], d['dock']['items'])")" = "('R', ['alpha'])" ] ||
+  fail "the running filter shows $(q "(d['dock']['label']['text'], d['dock']['items'])")"
+send "hold" "advance 0.5"
 
 # A badge through the launcher-entry signal, then cleared.
 mkfifo "$work/badges"
