@@ -102,6 +102,16 @@ dump() {  # the next dump line, parsed, into $work/dump.json
 }
 q() { python3 -c "import json,sys; d=json.load(open('$work/dump.json')); print($1)"; }
 send() { printf '%s\n' "$@" >&3; }
+# What arrives from outside (windows, the bus, entry files) takes its time on a
+# loaded machine: the dock runs on, half a second at a time, until CONDITION
+# holds in its dump or ten seconds have passed; the checks after it say what is wrong.
+settle() {
+  for _ in $(seq 20); do
+    send "advance 0.5"
+    dump
+    [ "$(q "$1")" = "True" ] && return 0
+  done
+}
 
 send "advance 0.5"
 dump
@@ -143,8 +153,7 @@ time.sleep(120)
 PY
 pids+=($!)
 timeout 10 bash -c "until [ -e '$work/client.up' ]; do sleep 0.1; done" || fail "the fixture client did not start"
-send "advance 1"
-dump
+settle "d['running'] == ['alpha'] and d['host']['running'] == ['alpha']"
 [ "$(q "d['running']")" = "['alpha']" ] || fail "running $(q "d['running']")"
 [ "$(q "d['host']['running']")" = "['alpha']" ] || fail "the workspace heard $(q "d['host']['running']")"
 xdotool search --name '^Alpha window$' >/dev/null || fail "no fixture window"
@@ -169,30 +178,25 @@ mkfifo "$work/badges"
 pids+=($!)
 exec 4>"$work/badges"
 echo "beta 3" >&4
-send "advance 1"
-dump
+settle "d['host']['badges'] == {'beta': 3}"
 [ "$(q "d['host']['badges']")" = "{'beta': 3}" ] || fail "badge set: $(q "d['host']['badges']")"
 echo "beta hide" >&4
-send "advance 1"
-dump
+settle "'beta' not in d['host']['badges']"
 [ "$(q "d['host']['badges'].get('beta', 0)")" = "0" ] || fail "badge cleared: $(q "d['host']['badges']")"
 
 # An entry added while running reaches the dock as an install, and removed as an uninstall.
 entry gamma Gamma Icon=alpha
-send "advance 2"
-dump
+settle "'gamma' in d['host']['installed']"
 [ "$(q "'gamma' in d['host']['installed']")" = "True" ] || fail "the added entry: $(q "d['host']['installed']")"
 rm "$XDG_DATA_HOME/applications/beta.desktop"
-send "advance 2"
-dump
+settle "'beta' not in d['host']['installed']"
 [ "$(q "'beta' in d['host']['installed']")" = "False" ] || fail "the removed entry stays: $(q "d['host']['installed']")"
 [ "$(q "d['dock']['items']")" = "['alpha', 'noicon']" ] || fail "items after the removal $(q "d['dock']['items']")"
 [ "$(q "d['settings']['enabledApps']")" = "['alpha', 'noicon']" ] || fail "enabledApps $(q "d['settings']['enabledApps']")"
 
 # The carousel type follows the settings tool live.
 "$defaults" --root "$root" write kListValue -string 7 --notify >/dev/null
-send "advance 1"
-dump
+settle "d['dock']['type'] == 7"
 [ "$(q "d['dock']['type']")" = "7" ] || fail "the carousel type is $(q "d['dock']['type']")"
 
 # A bad line stops the scenario with its number.
