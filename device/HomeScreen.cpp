@@ -1,8 +1,8 @@
 #include "device/HomeScreen.h"
 
 #include "device/apps/StockApps.h"
-#include "platform/ui/ApplicationDirectory.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 namespace device {
 

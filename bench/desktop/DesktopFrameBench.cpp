@@ -15,9 +15,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -26,7 +26,8 @@ constexpr double kScale = 2;
 
 class DesktopDock {
 public:
-    DesktopDock() : dir_(std::filesystem::temp_directory_path() / ("orrery-desktop-bench-" + std::to_string(getpid()))) {
+    DesktopDock()
+        : dir_(std::filesystem::temp_directory_path() / ("orrery-desktop-bench-" + std::to_string(getpid()))) {
         bench::makeDesktopFixture(dir_, kApplications);
         std::filesystem::create_directories(dir_ / "root/var/mobile/Library");
         std::ofstream(dir_ / "root/var/mobile/Library/OrreryFirstRun");

@@ -45,7 +45,8 @@ void AlertWindow::close() {
 }
 
 void AlertWindow::draw(double now) {
-    auto frame = ui::Image::make(int(std::lround(kSize.width * scale_)), int(std::lround(kSize.height * scale_)), scale_);
+    auto frame =
+        ui::Image::make(int(std::lround(kSize.width * scale_)), int(std::lround(kSize.height * scale_)), scale_);
     overlay_->drawOver(frame, now, compositor_);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                              frame->pixelWidth(), frame->pixelHeight());
@@ -62,18 +63,18 @@ bool AlertWindow::handle(const SDL_Event& event) {
     if (!window_) return false;
     Uint32 id = SDL_GetWindowID(window_);
     switch (event.type) {
-        case SDL_WINDOWEVENT:
-            if (event.window.windowID != id) return false;
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawn_ = false;
-            return true;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.windowID != id) return false;
-            if (overlay_)
-                if (auto button = overlay_->buttonAt({event.button.x / scale_, event.button.y / scale_}))
-                    overlay_->alert()->dismissWithButtonIndex(*button);
-            return true;
-        case SDL_MOUSEBUTTONDOWN: return event.button.windowID == id;
-        case SDL_MOUSEMOTION: return event.motion.windowID == id;
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != id) return false;
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) drawn_ = false;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.windowID != id) return false;
+        if (overlay_)
+            if (auto button = overlay_->buttonAt({event.button.x / scale_, event.button.y / scale_}))
+                overlay_->alert()->dismissWithButtonIndex(*button);
+        return true;
+    case SDL_MOUSEBUTTONDOWN: return event.button.windowID == id;
+    case SDL_MOUSEMOTION: return event.motion.windowID == id;
     }
     return false;
 }

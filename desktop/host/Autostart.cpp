@@ -1,6 +1,5 @@
 #include "desktop/host/Autostart.h"
 
-
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -45,12 +44,15 @@ std::string execArgument(const std::string& argument) {
 bool enableAutostart(const std::vector<std::string>& command, std::string& problem) {
     std::string exec;
     for (const auto& argument : command) exec += (exec.empty() ? "" : " ") + execArgument(argument);
-    std::string entry = "[Desktop Entry]\n"
-                        "Type=Application\n"
-                        "Name=Orrery\n"
-                        "Comment=A 3D carousel of your applications at the edge of the screen\n"
-                        "Exec=" + exec + "\n"
-                        "X-GNOME-Autostart-enabled=true\n";
+    std::string entry =
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Name=Orrery\n"
+        "Comment=A 3D carousel of your applications at the edge of the screen\n"
+        "Exec=" +
+        exec +
+        "\n"
+        "X-GNOME-Autostart-enabled=true\n";
     auto path = autostartEntryPath();
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);

@@ -5,15 +5,16 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <cmath>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 namespace desktop {
 namespace {
 
 ui::ApplicationListing::Ptr listingOf(const std::vector<DesktopApplication>& entries) {
     std::vector<ui::InstalledApplication> apps;
-    for (const auto& entry : entries) apps.push_back({entry.id, entry.name.empty() ? entry.id : entry.name, false, entry.path});
+    for (const auto& entry : entries)
+        apps.push_back({entry.id, entry.name.empty() ? entry.id : entry.name, false, entry.path});
     return std::make_shared<const ui::ApplicationListing>(std::move(apps));
 }
 
@@ -23,8 +24,12 @@ int artworkPixels(double points, double scale) { return std::max(1, int(std::lro
 
 DesktopHomeScreenSource::DesktopHomeScreenSource(double scale, std::unique_ptr<RunningWindows> windows,
                                                  std::unique_ptr<LauncherEntryBadges> badges)
-    : scale_(scale), loop_(foundation::RunLoop::main()), applications_(loop_), windows_(std::move(windows)),
-      badges_(std::move(badges)), listing_(listingOf(applications_.applications())) {
+    : scale_(scale),
+      loop_(foundation::RunLoop::main()),
+      applications_(loop_),
+      windows_(std::move(windows)),
+      badges_(std::move(badges)),
+      listing_(listingOf(applications_.applications())) {
     applications_.onChanged([this] { entriesChanged(); });
     if (windows_) {
         running_ = runningApplicationIds(windows_->windows(), applications_.applications());
@@ -100,7 +105,8 @@ std::string DesktopHomeScreenSource::iconPath(const device::InstalledApp& app, s
 // An application with a window is brought forward instead, as docks do.
 bool DesktopHomeScreenSource::launch(const device::InstalledApp& app, bool) {
     if (windows_) {
-        if (auto window = windowForApplication(app.bundleIdentifier, windows_->windows(), applications_.applications())) {
+        if (auto window =
+                windowForApplication(app.bundleIdentifier, windows_->windows(), applications_.applications())) {
             windows_->activate(*window);
             return false;
         }

@@ -16,14 +16,14 @@
 
 #include <SDL.h>
 
-#include <atomic>
-#include <chrono>
-#include <csignal>
-#include <iostream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <iostream>
 
 extern char** environ;
 
@@ -58,7 +58,8 @@ bool allowedOnDesktop(const device::Command& c) {
 
 class DesktopHost {
 public:
-    DesktopHost(const HostOptions& options) : options_(options), scroller_([this](ui::TouchPhase phase, ui::Point p) { touch(phase, p); }) {}
+    DesktopHost(const HostOptions& options)
+        : options_(options), scroller_([this](ui::TouchPhase phase, ui::Point p) { touch(phase, p); }) {}
 
     ~DesktopHost() {
         if (eventSource_) loop().removeFdSource(*eventSource_);
@@ -92,8 +93,9 @@ public:
             std::cerr << "orrery-desktop: " << problem << std::endl;
             return kHostFailed;
         }
-        device::HostSetup setup{source, springboard::ScreenShape{{placement_.screen.height, placement_.screen.width},
-                                                                 kLandscape, placement_.strip}};
+        device::HostSetup setup{source,
+                                springboard::ScreenShape{
+                                    {placement_.screen.height, placement_.screen.width}, kLandscape, placement_.strip}};
         session_.emplace(options_.dockLibraryPath, std::move(setup));
         Outcome booted = session_->execute(device::command::Boot{}, std::cout);
         if (!booted.ok()) {
@@ -103,7 +105,8 @@ public:
         // The interface reports itself as it is held, as a phone in landscape does once it has started.
         Outcome turned = session_->execute(device::command::Rotate{kLandscape}, std::cout);
         if (!turned.ok()) {
-            std::cerr << "orrery-desktop: the dock did not take the screen's orientation: " << turned.message << std::endl;
+            std::cerr << "orrery-desktop: the dock did not take the screen's orientation: " << turned.message
+                      << std::endl;
             return kHostFailed;
         }
         // Under a compositor only the dock's own background covers the desktop.
@@ -121,8 +124,8 @@ public:
                 announced = true;
                 auto since = std::chrono::steady_clock::now() - options_.startedAt;
                 std::cout << "orrery-desktop: the dock is showing ("
-                          << std::chrono::duration_cast<std::chrono::milliseconds>(since).count()
-                          << " ms after start)" << std::endl;
+                          << std::chrono::duration_cast<std::chrono::milliseconds>(since).count() << " ms after start)"
+                          << std::endl;
             }
             if (frameCountAsked.exchange(false))
                 std::cout << "orrery-desktop: " << frames_->framesDrawn() << " frames drawn" << std::endl;
@@ -136,9 +139,9 @@ public:
         for (int number = 1; std::getline(script, line); ++number) {
             auto parsed = device::parseCommandLine(line);
             if (!parsed.ok() || (parsed.command && !allowedOnDesktop(*parsed.command))) {
-                std::string why = parsed.ok() ? std::string(device::commandName(*parsed.command)) +
-                                                    " does not run on the desktop"
-                                              : parsed.error;
+                std::string why =
+                    parsed.ok() ? std::string(device::commandName(*parsed.command)) + " does not run on the desktop"
+                                : parsed.error;
                 std::cerr << "orrery-desktop: line " << number << ": " << why << std::endl;
                 return kHostBadInput;
             }
@@ -210,28 +213,28 @@ private:
             return;
         }
         switch (event.type) {
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED) frames_->invalidate();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_RIGHT) openPreferences();
-                if (event.button.button != SDL_BUTTON_LEFT) break;
-                scroller_.cancel();
-                touch(ui::TouchPhase::Began, toPoints(event.button.x, event.button.y));
-                fingerDown_ = true;
-                break;
-            case SDL_MOUSEMOTION:
-                if (fingerDown_) touch(ui::TouchPhase::Moved, toPoints(event.motion.x, event.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-                    touch(ui::TouchPhase::Ended, toPoints(event.button.x, event.button.y));
-                    fingerDown_ = false;
-                }
-                break;
-            case SDL_KEYUP:
-                if (event.key.keysym.sym == SDLK_MENU || event.key.keysym.sym == SDLK_APPLICATION) openPreferences();
-                break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) frames_->invalidate();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_RIGHT) openPreferences();
+            if (event.button.button != SDL_BUTTON_LEFT) break;
+            scroller_.cancel();
+            touch(ui::TouchPhase::Began, toPoints(event.button.x, event.button.y));
+            fingerDown_ = true;
+            break;
+        case SDL_MOUSEMOTION:
+            if (fingerDown_) touch(ui::TouchPhase::Moved, toPoints(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                touch(ui::TouchPhase::Ended, toPoints(event.button.x, event.button.y));
+                fingerDown_ = false;
+            }
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_MENU || event.key.keysym.sym == SDLK_APPLICATION) openPreferences();
+            break;
         }
     }
 
@@ -239,7 +242,8 @@ private:
         auto dock = device::DockFacts::of(home());
         if (!dock || dock->itemTravel <= 0) return;
         double travel = dock->itemTravel;
-        scroller_.scroll(steps, home().dockCentreInWindow(), dock->vertical ? ui::Point{0, -travel} : ui::Point{-travel, 0});
+        scroller_.scroll(steps, home().dockCentreInWindow(),
+                         dock->vertical ? ui::Point{0, -travel} : ui::Point{-travel, 0});
     }
 
     // One preferences window at a time.
@@ -267,7 +271,8 @@ private:
         home().layoutPass();
         double now = loop().now();
         alerts_->update(*board().window(), now);
-        bool shown = frames_->update(*board().window(), now, [this](const ui::Image& frame) { return window_->present(frame); });
+        bool shown =
+            frames_->update(*board().window(), now, [this](const ui::Image& frame) { return window_->present(frame); });
         if (!shown) std::cerr << "orrery-desktop: cannot draw the dock into its window" << std::endl;
         return shown;
     }

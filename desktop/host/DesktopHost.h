@@ -30,7 +30,7 @@ inline constexpr int kHostRespring = 10;  // start orrery-desktop again
 struct HostOptions {
     std::filesystem::path root;  // the per-user device root
     std::optional<std::string> dockLibraryPath;
-    std::optional<double> scale;  // nothing: Xft.dpi, else 1
+    std::optional<double> scale;     // nothing: Xft.dpi, else 1
     std::istream* script = nullptr;  // null: interactive
     std::string preferencesProgram;  // run with --root ROOT
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();

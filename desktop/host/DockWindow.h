@@ -15,11 +15,11 @@ namespace desktop {
 
 // What the display server holds for the window, read back from it.
 struct DockWindowFacts {
-    std::string type;             // "_NET_WM_WINDOW_TYPE_DOCK"
-    std::array<long, 12> strut{}; // as set on the window
-    PixelRect frame;              // on the root window
+    std::string type;              // "_NET_WM_WINDOW_TYPE_DOCK"
+    std::array<long, 12> strut{};  // as set on the window
+    PixelRect frame;               // on the root window
     double scale = 1;
-    bool argb = false;            // drawn with alpha under a compositing manager
+    bool argb = false;  // drawn with alpha under a compositing manager
 };
 
 class DockWindow {

@@ -12,13 +12,13 @@
 namespace desktop {
 
 struct X11DisplayFacts {
-    std::string name;                      // DISPLAY
-    PixelRect primaryMonitor;              // root pixels
+    std::string name;          // DISPLAY
+    PixelRect primaryMonitor;  // root pixels
     int rootWidth = 0, rootHeight = 0;
-    bool windowManager = false;            // _NET_SUPPORTING_WM_CHECK names a live window
-    bool compositor = false;               // _NET_WM_CM_S<screen> has an owner
-    std::optional<double> xftScale;        // Xft.dpi / 96
-    unsigned long argbVisual = 0;          // a depth-32 TrueColor visual, 0 when none
+    bool windowManager = false;      // _NET_SUPPORTING_WM_CHECK names a live window
+    bool compositor = false;         // _NET_WM_CM_S<screen> has an owner
+    std::optional<double> xftScale;  // Xft.dpi / 96
+    unsigned long argbVisual = 0;    // a depth-32 TrueColor visual, 0 when none
 };
 
 // Nothing when the display cannot be opened; `problem` then says why.

@@ -80,9 +80,9 @@ std::unique_ptr<X11DockWindow> X11DockWindow::open(const X11DisplayFacts& displa
     bool argb = display.compositor && display.argbVisual != 0;
     if (!initVideo(display, argb, problem)) return nullptr;
     const PixelRect& f = placement.frame;
-    SDL_Window* window = SDL_CreateWindow("Orrery", f.x, f.y, f.width, f.height,
-                                          SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR |
-                                              SDL_WINDOW_ALWAYS_ON_TOP);
+    SDL_Window* window = SDL_CreateWindow(
+        "Orrery", f.x, f.y, f.width, f.height,
+        SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
         problem = std::string("cannot open the dock window: ") + SDL_GetError();

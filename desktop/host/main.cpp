@@ -8,6 +8,7 @@
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -120,7 +120,8 @@ std::optional<int> parse(int argc, char** argv, Arguments& args) {
         } else if (arg == "--scale") {
             char* end = nullptr;
             double scale = std::strtod(v->c_str(), &end);
-            if (*end != '\0' || !(scale >= 0.5 && scale <= 4)) return usageError("--scale needs a number from 0.5 to 4");
+            if (*end != '\0' || !(scale >= 0.5 && scale <= 4))
+                return usageError("--scale needs a number from 0.5 to 4");
             args.host.scale = scale;
         } else if (arg == "--dock-library") {
             args.host.dockLibraryPath = *v;
@@ -198,7 +199,8 @@ int main(int argc, char** argv) {
         std::string root = args.host.root.string();
         execl(args.host.preferencesProgram.c_str(), args.host.preferencesProgram.c_str(), "--root", root.c_str(),
               static_cast<char*>(nullptr));
-        std::cerr << "orrery-desktop: cannot open the preferences (" << args.host.preferencesProgram << ")" << std::endl;
+        std::cerr << "orrery-desktop: cannot open the preferences (" << args.host.preferencesProgram << ")"
+                  << std::endl;
         return desktop::kHostFailed;
     }
     std::ifstream file;

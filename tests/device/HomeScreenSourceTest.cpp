@@ -137,7 +137,10 @@ TEST_F(HomeScreenSourceTest, ADockStripShapeGivesTheDockTheWholeWindowOnALandsca
     EXPECT_EQ(ui::Screen::main().bounds().size, (ui::Size{1280, 800}));
     EXPECT_EQ(board_->window()->bounds().size, (ui::Size{1280, 96}));
     EXPECT_EQ(board_->dockView()->frame(), (ui::Rect{0, 0, 1280, 96}));
-    EXPECT_EQ(runtime::send(runtime::sendClass("UIApplication", "sharedApplication").object(), "activeInterfaceOrientation").asInt(), 3);
+    EXPECT_EQ(
+        runtime::send(runtime::sendClass("UIApplication", "sharedApplication").object(), "activeInterfaceOrientation")
+            .asInt(),
+        3);
     // No page shows, so none of its icon views is made, not even for an install.
     source_->listener->applicationInstalled({"gamma", "Gamma", false, "/fake/gamma"});
     EXPECT_TRUE(board_->rootFolderView()->pages().empty());
