@@ -41,7 +41,8 @@ struct MemoryWarning {};
 struct DeviceModel { std::string model; };
 struct DeviceIdiom { bool pad; };
 struct DeviceVersion { std::string version; };
-struct Dump {};
+// "dump status": only what a runner needs to go on, without the settings file.
+struct Dump { bool statusOnly = false; };
 struct Snapshot { std::string hostPath; };  // a PNG of the screen, written on the host file system
 // Pumps the main loop in real time until a system-wide notification arrives.
 struct WaitFor { std::string name; double seconds; };

@@ -139,7 +139,7 @@ struct CommandExecutor {
     Outcome operator()(const command::Boot&) const {
         if (session.isBooted()) return Outcome::badArgument("the home screen is already running; use respring");
         std::string problem;
-        session.homeScreen_ = HomeScreen::boot(session.dockLibraryPath_, problem);
+        session.homeScreen_ = HomeScreen::boot(session.dockLibraryPath_, problem, session.host_);
         if (!session.isBooted()) return Outcome::failure(problem);
         for (auto group : {contract::ChangeGroup::Carousel, contract::ChangeGroup::Label, contract::ChangeGroup::Apps,
                            contract::ChangeGroup::Badge, contract::ChangeGroup::Color, contract::ChangeGroup::Dock})
@@ -236,7 +236,11 @@ struct CommandExecutor {
         applyDeviceFact(Command(c), foundation::deviceFacts());
         return Outcome::done();
     }
-    Outcome operator()(const command::Dump&) const {
+    Outcome operator()(const command::Dump& c) const {
+        if (c.statusOnly) {
+            out << foundation::Json::object().set("homeScreen", session.isBooted()).dump(0) << std::endl;
+            return Outcome::done();
+        }
         std::string problem;
         auto state = session.dump(problem);
         if (!state) return Outcome::failure(problem);

@@ -28,7 +28,8 @@ bool applyDeviceFact(const Command& command, foundation::DeviceFacts& facts);
 class DeviceSession {
 public:
     // The device root and the main loop's clock are the caller's to set first.
-    explicit DeviceSession(std::optional<std::string> dockLibraryPath) : dockLibraryPath_(std::move(dockLibraryPath)) {}
+    explicit DeviceSession(std::optional<std::string> dockLibraryPath, HostSetup host = {})
+        : dockLibraryPath_(std::move(dockLibraryPath)), host_(std::move(host)) {}
     ~DeviceSession();
     DeviceSession(const DeviceSession&) = delete;
     DeviceSession& operator=(const DeviceSession&) = delete;
@@ -71,6 +72,7 @@ private:
     void endLine();
 
     std::optional<std::string> dockLibraryPath_;
+    HostSetup host_;
     std::unique_ptr<HomeScreen> homeScreen_;
     // `wait-for`: the six change notifications are counted from boot on, so
     // a post that arrives before its wait-for line still counts.

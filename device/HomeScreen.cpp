@@ -2,18 +2,23 @@
 
 #include "device/apps/StockApps.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 namespace device {
 
-std::unique_ptr<HomeScreen> HomeScreen::boot(const std::optional<std::string>& dockLibraryPath, std::string& problem) {
-    if (!installStockAppsIfMissing(problem)) return nullptr;
+std::unique_ptr<HomeScreen> HomeScreen::boot(const std::optional<std::string>& dockLibraryPath, std::string& problem,
+                                             const HostSetup& host) {
+    if (!host.source && !installStockAppsIfMissing(problem)) return nullptr;
     springboard::SpringBoard::registerHostClasses();
     std::unique_ptr<DockLibrary> dock;
     if (dockLibraryPath) {
         dock = DockLibrary::load(*dockLibraryPath, problem);
         if (!dock) return nullptr;
     }
-    auto springBoard = std::make_shared<springboard::SpringBoard>();
+    // Another host's applications are also the ones the product's pages list.
+    if (host.source) ui::setApplicationSource(host.source);
+    auto source = host.source ? host.source : std::make_shared<springboard::StockHomeScreenSource>();
+    auto springBoard = std::make_shared<springboard::SpringBoard>(std::move(source), host.shape);
     springBoard->loadApplications();
     springBoard->buildViews();
     springBoard->postLaunchFinished();

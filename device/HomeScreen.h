@@ -13,13 +13,22 @@
 
 namespace device {
 
+// What a host other than the simulated device brings to its home screen.
+struct HostSetup {
+    // Null: the device's application folders, with the stock set installed on a new device.
+    std::shared_ptr<springboard::HomeScreenSource> source;
+    std::optional<springboard::ScreenShape> shape;  // nothing: the device's screen
+};
+
 class HomeScreen {
 public:
-    // Installs the stock applications on a new device, registers the host
-    // classes, loads the dock library (when a path is given), then runs the
-    // home screen's boot stages up to the first root-folder layout. Once per
-    // process. Nothing on failure, with `problem` saying why.
-    static std::unique_ptr<HomeScreen> boot(const std::optional<std::string>& dockLibraryPath, std::string& problem);
+    // Installs the stock applications on a new device (unless the host brings
+    // its own source), registers the host classes, loads the dock library
+    // (when a path is given), then runs the home screen's boot stages up to
+    // the first root-folder layout. Once per process. Nothing on failure,
+    // with `problem` saying why.
+    static std::unique_ptr<HomeScreen> boot(const std::optional<std::string>& dockLibraryPath, std::string& problem,
+                                            const HostSetup& host = {});
 
     springboard::SpringBoard& springBoard() const { return *springBoard_; }
     // Null when the home screen runs without the dock library.

@@ -16,7 +16,12 @@ LineParsers<Command> withSharedCommandParsers(LineParsers<Command> own) {
     const LineParsers<Command> shared = {
         {"remove-settings", noArguments<Command, command::RemoveSettings>("remove-settings")},
         {"remove-marker", noArguments<Command, command::RemoveMarker>("remove-marker")},
-        {"dump", noArguments<Command, command::Dump>("dump")},
+        {"dump",
+         [](const Arguments& a) -> Command {
+             a.expectCountBetween(0, 1, "dump [status]");
+             if (a.count() == 1 && a.word(0) != "status") throw BadLine{"usage: dump [status]"};
+             return command::Dump{a.count() == 1};
+         }},
         {"alert",
          [](const Arguments& a) -> Command {
              if (a.count() < 1) throw BadLine{"usage: alert BUTTON"};

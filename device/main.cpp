@@ -46,7 +46,7 @@ the hold action in force.
 Settings written by another process with --notify arrive over the session bus.
 
 Commands:
-  boot | respring | layout | rotate N | dump
+  boot | respring | layout | rotate N | dump [status]
   tap INDEX | tap X Y | drag DX DY SECONDS | hold [INDEX]
   launch ID [thread] | exit ID [thread] | badge ID N|none|TEXT | uninstall ID
   write KEY -string TEXT|-int N|-float X|-bool B|-array TEXT...|-int-array N...
@@ -54,7 +54,8 @@ Commands:
   alert BUTTON | memory-warning | snapshot FILE (a PNG of the screen)
   device model TEXT | device idiom phone|pad | device version X.Y
   wait-for NAME SECONDS | wait-for-respring SECONDS
-Points are in the dock view's coordinates.
+Points are in the dock view's coordinates. dump status writes only
+{"homeScreen": BOOL}, whether the home screen is running.
 
 wait-for serves the session bus in real time (the device clock stands still)
 until the system-wide notification NAME has arrived, and fails after SECONDS.

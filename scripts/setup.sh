@@ -33,6 +33,9 @@ run_packages=(
   libxcb-ewmh-dev
   libxcb-icccm4-dev
   libstartup-notification0-dev
+  libexpat1-dev
+  libx11-dev
+  libxrandr-dev
 )
 package_packages=(
   dpkg-dev
@@ -56,6 +59,7 @@ test_packages=(
   bash-completion
   openbox
   x11-utils
+  xcompmgr
 )
 
 case "$set_name" in

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -90,6 +92,48 @@ BENCHMARK_F(SettingsFileFixture, ReadAndConvertEveryKey)(benchmark::State& state
             benchmark::DoNotOptimize(contract::dockValue(entry, settings));
     }
 }
+
+// A settings dictionary of `count` keys: integers, reals and texts in turn.
+foundation::PlistDict manyKeys(std::int64_t count) {
+    foundation::PlistDict settings;
+    for (std::int64_t i = 0; i < count; ++i) {
+        std::string key = "key" + std::to_string(1000000 + i);
+        if (i % 3 == 0) settings.emplace(key, i);
+        else if (i % 3 == 1) settings.emplace(key, double(i) * 0.5);
+        else settings.emplace(key, "text " + std::to_string(i));
+    }
+    return settings;
+}
+
+// The XML of `count` keys; left for a comparison with another codec as
+// keys-COUNT.plist in ORRERY_BENCH_PLIST_DIR when that is set.
+const std::string& manyKeysXml(std::int64_t count) {
+    static std::map<std::int64_t, std::string> texts;
+    auto [it, made] = texts.try_emplace(count);
+    if (made) {
+        it->second = *foundation::toXmlPlist(manyKeys(count));
+        if (const char* folder = std::getenv("ORRERY_BENCH_PLIST_DIR"))
+            std::ofstream(std::filesystem::path(folder) / ("keys-" + std::to_string(count) + ".plist"),
+                          std::ios::binary)
+                << it->second;
+    }
+    return it->second;
+}
+
+void ParsePlistKeys(benchmark::State& state) {
+    const std::string& xml = manyKeysXml(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(foundation::parsePlistDict(xml));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ParsePlistKeys)->ArgName("keys")->Arg(10)->Arg(1000)->Arg(20000)->Arg(200000)->Complexity();
+
+void WritePlistKeys(benchmark::State& state) {
+    manyKeysXml(state.range(0));
+    const foundation::PlistValue settings(manyKeys(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(foundation::toXmlPlist(settings));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(WritePlistKeys)->ArgName("keys")->Arg(10)->Arg(1000)->Arg(20000)->Arg(200000)->Complexity();
 
 void ParseColorText(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(contract::readColorText("rgba:255.f:80.f:70.f:255.f:1"));

@@ -1,8 +1,10 @@
-// The `dump` command with a settings file of 2,000 to 200,000 keys, its JSON
-// part alone, and the reading of a dock state of as many members: each must
-// grow linearly (the fitted complexity class is printed as BigO). The whole command
-// includes reading the settings file.
+// The `dump` command of both simulators with a settings file of 2,000 to
+// 200,000 keys, its JSON part alone, and the reading of a dock state of as
+// many members: each must grow linearly (the fitted complexity class is
+// printed as BigO). A cold dump parses the settings file (changed before each
+// iteration); a dump of an unchanged file reuses the last parse.
 #include "device/DeviceSession.h"
+#include "device/settings-app/SettingsSession.h"
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFiles.h"
 #include "platform/foundation/JsonReader.h"
@@ -51,14 +53,51 @@ const std::filesystem::path& rootWithKeys(std::int64_t count) {
     return roots.try_emplace(count, count).first->second.path();
 }
 
-void DumpWithManyKeys(benchmark::State& state) {
+// A new modification time: the next read parses the file again.
+void touchSettingsFile() {
+    static long long nanoseconds = 0;
+    nanoseconds += 1000;
+    const timespec time{1000000000 + nanoseconds / 1000000000, nanoseconds % 1000000000};
+    if (!foundation::setDeviceFileModified(contract::settingsFilePath(), time)) std::abort();
+}
+
+template <class Dump>
+void timeDumps(benchmark::State& state, bool cold, Dump dump) {
     foundation::setDeviceRoot(rootWithKeys(state.range(0)));
-    device::DeviceSession session(std::nullopt);
-    std::string problem;
-    for (auto _ : state) benchmark::DoNotOptimize(session.dump(problem)->dump(0));
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            touchSettingsFile();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(dump());
+    }
     state.SetComplexityN(state.range(0));
 }
+
+void homeScreenDump(benchmark::State& state, bool cold) {
+    device::DeviceSession session(std::nullopt);
+    std::string problem;
+    timeDumps(state, cold, [&] { return session.dump(problem)->dump(0); });
+}
+
+void settingsDump(benchmark::State& state, bool cold) {
+    device::settingsapp::SettingsSession session{std::filesystem::path()};
+    std::string problem;
+    timeDumps(state, cold, [&] { return session.dump(problem); });
+}
+
+void DumpWithManyKeys(benchmark::State& state) { homeScreenDump(state, true); }
 BENCHMARK(DumpWithManyKeys)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void DumpWithManyKeysUnchangedFile(benchmark::State& state) { homeScreenDump(state, false); }
+BENCHMARK(DumpWithManyKeysUnchangedFile)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void SettingsDumpWithManyKeys(benchmark::State& state) { settingsDump(state, true); }
+BENCHMARK(SettingsDumpWithManyKeys)->Arg(12500)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void SettingsDumpWithManyKeysUnchangedFile(benchmark::State& state) { settingsDump(state, false); }
+BENCHMARK(SettingsDumpWithManyKeysUnchangedFile)->Arg(12500)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void WriteSettingsJsonWithManyKeys(benchmark::State& state) {
     const foundation::PlistValue settings(manyKeys(state.range(0)));

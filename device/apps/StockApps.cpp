@@ -14,12 +14,6 @@
 #include <memory>
 
 namespace device {
-namespace {
-
-constexpr const char* kStockAppsLock = "/var/mobile/Library/Caches/StockApplications.lock";
-
-}  // namespace
-
 const std::vector<StockApp>& stockApps() {
     static const std::vector<StockApp> apps = {
         {"com.apple.mobilephone", "Phone", "Phone", "\u260E", {0.45, 0.88, 0.40}, {0.10, 0.62, 0.18}},
@@ -96,9 +90,64 @@ bool writeInfoPlist(const StockApp& app, const std::string& bundlePath) {
     return xml && foundation::replaceDeviceFile(bundlePath + "/" + kInfoPlistName, *xml);
 }
 
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// The bundle written whole under `bundlePath`, which no one else writes.
+bool writeBundle(const StockApp& app, const std::string& bundlePath, std::string& problem) {
+    if (!foundation::createDeviceFolder(bundlePath) || !writeInfoPlist(app, bundlePath)) {
+        problem = "cannot write " + bundlePath + "/" + kInfoPlistName;
+        return false;
+    }
+    for (auto [pixels, name] : {std::pair{120, kIconFileName}, std::pair{kSmallIconPixels, kSmallIconFileName}}) {
+        auto png = iconPng(app, pixels);
+        if (!png || !foundation::replaceDeviceFile(bundlePath + "/" + name, *png)) {
+            problem = "cannot write the icons of " + bundlePath;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Replaces a bundle of the same identifier by a bundle built aside and
+// renamed into place; the caller holds the installers' lock.
+bool installLocked(const StockApp& app, std::string& problem) {
+    AppDirectory& directory = *appDirectory();
+    if (auto installed = directory.find(app.bundleIdentifier)) {
+        const bool removed = foundation::removeDeviceTree(installed->location);
+        directory.noteRemoved(installed->location);
+        if (!removed) {
+            problem = "cannot remove " + installed->location;
+            return false;
+        }
+    }
+    const std::string bundlePath = std::string(kApplicationsFolder) + "/" + app.folderName + ".app";
+    const std::string partial = std::string(kApplicationsFolder) + "/." + app.folderName + ".app.installing";
+    auto clearAway = [&](const std::string& path) {
+        if (foundation::removeDeviceTree(path)) return true;
+        problem = "cannot remove " + path;
+        return false;
+    };
+    // Left by an installer that was stopped, or a folder of that name without an Info.plist.
+    if (!clearAway(partial) || !clearAway(bundlePath)) return false;
+    if (!writeBundle(app, partial, problem)) {
+        foundation::removeDeviceTree(partial);
+        return false;
+    }
+    if (!foundation::renameDeviceFileNoReplace(partial, bundlePath)) {
+        problem = "cannot move " + partial + " to " + bundlePath;
+        foundation::removeDeviceTree(partial);
+        return false;
+    }
+    directory.noteInstalled(bundlePath);
+    return true;
+}
+
 }  // namespace
 
-bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile) {
+std::optional<std::string> iconPng(const StockApp& app, int pixels) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
@@ -112,35 +161,23 @@ bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile) 
     cairo_fill(cr.get());
     drawGlyph(cr.get(), app.glyph, size);
     cairo_surface_flush(surface.get());
-    return cairo_surface_write_to_png(surface.get(), hostFile.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::string png;
+    if (cairo_surface_write_to_png_stream(surface.get(), appendBytes, &png) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    return png;
 }
 
 bool installApp(const StockApp& app, std::string& problem) {
-    if (auto installed = findInstalledApp(app.bundleIdentifier); installed && !removeAppBundle(*installed)) {
-        problem = "cannot remove " + installed->bundlePath;
-        return false;
-    }
-    std::string bundlePath = std::string(kApplicationsFolder) + "/" + app.folderName + ".app";
-    if (!writeInfoPlist(app, bundlePath)) {
-        problem = "cannot write " + bundlePath + "/" + kInfoPlistName;
-        return false;
-    }
-    auto bundleFolder = foundation::hostPath(bundlePath);
-    if (!bundleFolder || !writeIconPng(app, 120, (*bundleFolder / kIconFileName).string()) ||
-        !writeIconPng(app, 58, (*bundleFolder / kSmallIconFileName).string())) {
-        problem = "cannot write the icons of " + bundlePath;
-        return false;
-    }
-    return true;
+    foundation::DeviceFileLock lock(kInstallersLock);
+    return installLocked(app, problem);
 }
 
 bool installStockAppsIfMissing(std::string& problem) {
     // Both applications of a device set it up at their first boot: the first
     // to take the lock installs, the other then finds every bundle whole.
-    foundation::DeviceFileLock lock(kStockAppsLock);
+    foundation::DeviceFileLock lock(kInstallersLock);
     if (applicationsFolderExists()) return true;
     for (const auto& app : stockApps()) {
-        if (!installApp(app, problem)) return false;
+        if (!installLocked(app, problem)) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // The applications a new device comes with, and their icon artwork.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ StockApp appToInstall(const std::string& bundleIdentifier, const std::string& di
 // may name a bundle folder.
 bool isValidBundleIdentifier(const std::string& text);
 
-// Draws the app's icon as a PNG of `pixels` x `pixels` at the host path.
-bool writeIconPng(const StockApp& app, int pixels, const std::string& hostFile);
+// The app's icon drawn as a PNG of `pixels` x `pixels`; nothing when cairo fails.
+std::optional<std::string> iconPng(const StockApp& app, int pixels);
 
 }  // namespace device

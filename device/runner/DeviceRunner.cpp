@@ -28,9 +28,10 @@ std::vector<std::string> simulatorArguments(const std::filesystem::path& root, c
 }
 
 // Both applications, each line done before the next is read: every line is
-// followed by a dump the runner keeps to itself, and the dump's arrival says
+// followed by a "dump status" the runner keeps to itself, whose arrival says
 // the line is done (the simulators run one line at a time and write nothing
-// else to standard output).
+// else to standard output). A whole dump, which holds the settings file, is
+// asked for only where the scenario asks for one.
 class Device {
 public:
     explicit Device(const RunnerOptions& options)
@@ -52,7 +53,7 @@ public:
         if (*line.role == Role::Home) {
             Json state;
             Reply reply = exchange(*home_, line.command, line.isDump, number, state);
-            if (reply.code == kScenarioOk) homeRunning_ = state.contains("screen");
+            if (reply.code == kScenarioOk) homeRunning_ = state.value("homeScreen", false);
             return reply;
         }
         Json state;
@@ -81,7 +82,7 @@ private:
         std::string wait = " " + std::to_string(options_.waitSeconds);
         if (respringAsked) {
             Reply reply = exchange(*home_, "wait-for-respring" + wait, false, number, state);
-            if (reply.code == kScenarioOk) homeRunning_ = state.contains("screen");
+            if (reply.code == kScenarioOk) homeRunning_ = state.value("homeScreen", false);
             return reply;
         }
         if (!home_->send("wait-for " + syncName_ + wait, number)) return ended(*home_);
@@ -92,11 +93,11 @@ private:
         return exchange(*home_, "", false, number, state);
     }
 
-    // Sends the line (none: only the dump), passes its dump on and reads the
-    // runner's own.
+    // Sends the line (none: only the status), passes its dump on and reads
+    // the runner's own status.
     Reply exchange(SimulatorProcess& process, const std::string& line, bool isDump, int number, Json& state) {
         if (!line.empty() && !process.send(line, number)) return ended(process);
-        if (!process.send("dump", number)) return ended(process);
+        if (!process.send("dump status", number)) return ended(process);
         if (isDump) {
             auto dump = process.readLine();
             if (!dump) return ended(process);
@@ -105,7 +106,8 @@ private:
         auto own = process.readLine();
         if (!own) return ended(process);
         state = Json::parse(*own, nullptr, false);
-        if (!state.is_object()) return {kScenarioFailed, process.programName() + " wrote \"" + *own + "\", not a dump"};
+        if (!state.is_object())
+            return {kScenarioFailed, process.programName() + " wrote \"" + *own + "\", not a status"};
         return {};
     }
 

@@ -15,15 +15,19 @@ namespace {
 constexpr ui::Size kScreen{375, 667};
 
 // The bundle stays loaded for the life of the application, as on the device.
+// It is opened beneath the device root and loaded by that descriptor, so a
+// link in the device never makes a plug-in outside it load.
 bool loadBundle(std::string& problem) {
-    auto plugin = foundation::hostPath(std::string(kBundleDevicePath) + "/" + kBundleExecutable);
+    const std::string devicePath = std::string(kBundleDevicePath) + "/" + kBundleExecutable;
+    auto plugin = foundation::OpenDeviceFile::open(devicePath);
     if (!plugin) {
-        problem = "the device root has no bundle folder";
+        problem = "cannot load the settings bundle " + devicePath + ": no such file in the device";
         return false;
     }
-    if (!dlopen(plugin->c_str(), RTLD_NOW | RTLD_LOCAL)) {
+    const std::string byDescriptor = "/proc/self/fd/" + std::to_string(plugin->descriptor());
+    if (!dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         const char* why = dlerror();
-        problem = "cannot load the settings bundle " + plugin->string() + ": " + (why ? why : "unknown error");
+        problem = "cannot load the settings bundle " + devicePath + ": " + (why ? why : "unknown error");
         return false;
     }
     if (!runtime::getClass(kRootPageClass)) {

@@ -123,7 +123,7 @@ const LineParsers<Command>& parsers() {
 
 }  // namespace
 
-const char* const kCommandSummary = R"(  boot | open | back | dump
+const char* const kCommandSummary = R"(  boot | open | back | dump [status]
   tap TITLE | tap S:R | switch TITLE|S:R on|off | button TITLE | nav right
   alert BUTTON | mail send|save|cancel|fail | share post|cancel
   device mail yes|no | device twitter yes|no

@@ -27,10 +27,12 @@ void add(Json& object, const char* key, Json value) {
     object.get_ref<Json::object_t&>().emplace_back(key, std::move(value));
 }
 
-// The one rendering of property lists as JSON the simulators share.
+// The one rendering of property lists as JSON the simulators share, taken
+// over as it is: parsing its text again would look each key up in the keys
+// before it.
 Json plistJson(const std::optional<foundation::PlistDict>& dict) {
     if (!dict) return nullptr;
-    return Json::parse(foundation::plistToJson(*dict).dump(0));
+    return std::move(foundation::plistToJson(*dict).value());
 }
 
 Json exchangeJson() {

@@ -213,7 +213,7 @@ struct SettingsExecutor {
     Outcome operator()(const command::Uninstall& c) const {
         auto installed = findInstalledApp(c.bundleIdentifier);
         if (!installed) return Outcome::badArgument("no application \"" + c.bundleIdentifier + "\" is installed");
-        if (!removeAppBundle(*installed)) return Outcome::failure("cannot remove " + installed->bundlePath);
+        if (!removeAppBundle(*installed)) return Outcome::failure("cannot remove " + installed->location);
         return Outcome::done();
     }
     Outcome operator()(const command::Put& c) const {
@@ -262,7 +262,11 @@ struct SettingsExecutor {
     Outcome operator()(const C& c) const { return runEditorCommand(app(), c); }
     template <TutorialCommand C>
     Outcome operator()(const C& c) const { return runTutorialCommand(app(), c); }
-    Outcome operator()(const command::Dump&) const {
+    Outcome operator()(const command::Dump& c) const {
+        if (c.statusOnly) {
+            out << "{\"resprings\":" << (session.app_ ? session.app_->services().resprings() : 0) << "}" << std::endl;
+            return Outcome::done();
+        }
         std::string problem;
         auto state = session.dump(problem);
         if (!state) return Outcome::failure(problem);

@@ -28,12 +28,12 @@ void Application::storeBadge(runtime::Value badge) {
 }
 
 ui::Image::Ptr Application::iconImage() {
-    if (!iconImage_) iconImage_ = ui::Image::imageWithContentsOfFile(info_.iconPath());
+    if (!iconImage_) iconImage_ = source_.artwork(info_, IconSize::Large);
     return iconImage_;
 }
 
 ui::Image::Ptr Application::smallIconImage() {
-    if (!smallIconImage_) smallIconImage_ = ui::Image::imageWithContentsOfFile(info_.smallIconPath());
+    if (!smallIconImage_) smallIconImage_ = source_.artwork(info_, IconSize::Small);
     return smallIconImage_;
 }
 
@@ -52,8 +52,14 @@ std::vector<std::shared_ptr<IconView>> Application::liveIconViews() {
     return live;
 }
 
-ApplicationController::ApplicationController(std::vector<device::InstalledApp> apps) {
-    for (auto& info : apps) apps_.push_back(std::make_shared<Application>(std::move(info)));
+ApplicationController::ApplicationController(std::shared_ptr<HomeScreenSource> source) : source_(std::move(source)) {
+    const auto listing = source_->listing();
+    for (const auto& info : listing->applications()) apps_.push_back(std::make_shared<Application>(info, *source_));
+}
+
+Application::Ptr ApplicationController::addApplication(device::InstalledApp info) {
+    if (auto known = applicationWithBundleIdentifier(info.bundleIdentifier)) return known;
+    return apps_.emplace_back(std::make_shared<Application>(info, *source_));
 }
 
 Application::Ptr ApplicationController::applicationWithBundleIdentifier(const std::string& identifier) const {
@@ -66,7 +72,7 @@ void ApplicationController::removeApplication(const Application::Ptr& app) {
     auto it = std::find(apps_.begin(), apps_.end(), app);
     if (it == apps_.end()) return;
     apps_.erase(it);
-    device::removeAppBundle(app->info());
+    source_->remove(app->info());
     for (const auto& view : app->liveIconViews()) view->removeFromSuperview();
     if (onRemoved_) onRemoved_(app);
 }
@@ -95,10 +101,10 @@ void registerApplication() {
         return runtime::Value(application(self).displayName());
     });
     cls.addInstanceMethod("pathForIcon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(application(self).info().iconPath());
+        return runtime::Value(application(self).iconPath(IconSize::Large));
     });
     cls.addInstanceMethod("pathForSmallIcon", [](const runtime::ObjectPtr& self, const runtime::Args&) {
-        return runtime::Value(application(self).info().smallIconPath());
+        return runtime::Value(application(self).iconPath(IconSize::Small));
     });
     cls.addInstanceMethod("setBadge:", [](const runtime::ObjectPtr& self, const runtime::Args& args) {
         application(self).storeBadge(args.empty() ? runtime::Value() : args[0]);

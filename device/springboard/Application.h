@@ -2,6 +2,7 @@
 #pragma once
 
 #include "device/apps/AppDirectory.h"
+#include "device/springboard/HomeScreenSource.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Image.h"
 
@@ -20,7 +21,8 @@ class IconView;
 class Application : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<Application>;
-    explicit Application(device::InstalledApp info) : info_(std::move(info)) {}
+    // `source` outlives the application (the controller holds both).
+    Application(device::InstalledApp info, HomeScreenSource& source) : info_(std::move(info)), source_(source) {}
     const char* className() const override { return "SBApplication"; }
 
     const device::InstalledApp& info() const { return info_; }
@@ -39,9 +41,10 @@ public:
     // icon view of this application.
     void storeBadge(runtime::Value badge);
 
-    // The icon artwork from the bundle's PNGs, loaded once; null when missing.
+    // The icon artwork from the source, loaded once; null when missing.
     ui::Image::Ptr iconImage();
     ui::Image::Ptr smallIconImage();
+    std::string iconPath(IconSize size) const { return source_.iconPath(info_, size); }
 
     bool isRunning() const { return running_; }
     void setRunning(bool r) { running_ = r; }
@@ -54,6 +57,7 @@ public:
 
 private:
     device::InstalledApp info_;
+    HomeScreenSource& source_;
     runtime::Value badge_;
     ui::Image::Ptr iconImage_, smallIconImage_;
     std::atomic<bool> running_{false};
@@ -64,20 +68,27 @@ private:
 class ApplicationController : public runtime::Object {
 public:
     using Ptr = std::shared_ptr<ApplicationController>;
-    explicit ApplicationController(std::vector<device::InstalledApp> apps);
+    // The applications the source has at boot.
+    explicit ApplicationController(std::shared_ptr<HomeScreenSource> source);
     const char* className() const override { return "SBApplicationController"; }
 
     // In the directory's order, hidden applications included.
     const std::vector<Application::Ptr>& applications() const { return apps_; }
     Application::Ptr applicationWithBundleIdentifier(const std::string& identifier) const;
+    HomeScreenSource& source() const { return *source_; }
 
-    // The host's own uninstall step: forgets the application, deletes its
-    // bundle folder and takes its icon views off the screen; then calls the
+    // An application that appeared after boot, at the end; the existing one
+    // when the identifier is taken.
+    Application::Ptr addApplication(device::InstalledApp info);
+
+    // The host's own uninstall step: forgets the application, has the source
+    // remove its files (the device: the bundle folder) and takes its icon views off the screen; then calls the
     // removal listener (the icon model and the pages forget it).
     void removeApplication(const Application::Ptr& app);
     void setRemovalListener(std::function<void(const Application::Ptr&)> listener) { onRemoved_ = std::move(listener); }
 
 private:
+    std::shared_ptr<HomeScreenSource> source_;
     std::vector<Application::Ptr> apps_;
     std::function<void(const Application::Ptr&)> onRemoved_;
 };

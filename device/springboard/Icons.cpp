@@ -6,9 +6,11 @@
 namespace springboard {
 
 IconModel::IconModel(const ApplicationController& controller) {
-    for (const auto& app : controller.applications()) {
-        if (!app->isHidden()) icons_[app->bundleIdentifier()] = std::make_shared<ApplicationIcon>(app);
-    }
+    for (const auto& app : controller.applications()) addIcon(app);
+}
+
+void IconModel::addIcon(const Application::Ptr& app) {
+    if (!app->isHidden()) icons_[app->bundleIdentifier()] = std::make_shared<ApplicationIcon>(app);
 }
 
 ApplicationIcon::Ptr IconModel::iconForIdentifier(const std::string& bundleIdentifier) const {

@@ -39,6 +39,7 @@ public:
     const char* className() const override { return "SBIconModel"; }
 
     ApplicationIcon::Ptr iconForIdentifier(const std::string& bundleIdentifier) const;
+    void addIcon(const Application::Ptr& app);
     void removeIcon(const std::string& bundleIdentifier) { icons_.erase(bundleIdentifier); }
 
 private:

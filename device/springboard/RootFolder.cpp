@@ -19,6 +19,7 @@ void RootFolderView::setDockView(DockView::Ptr dockView) {
 
 ui::Rect RootFolderView::dockFrame() const {
     ui::Rect b = bounds();
+    if (dockFillsView_) return b;
     if (isPortrait(orientation_)) return {0, b.height() - kDockThickness, b.width(), kDockThickness};
     return {b.width() - kDockThickness, 0, kDockThickness, b.height()};
 }
@@ -26,8 +27,14 @@ ui::Rect RootFolderView::dockFrame() const {
 void RootFolderView::layoutForOrientation() {
     ui::Rect b = bounds();
     bool portrait = isPortrait(orientation_);
-    pagesView_->setFrame(portrait ? ui::Rect{0, 0, b.width(), b.height() - kDockThickness}
-                                  : ui::Rect{0, 0, b.width() - kDockThickness, b.height()});
+    bool dockRow = dockFillsView_ ? b.width() >= b.height() : portrait;
+    pagesView_->setHidden(dockFillsView_);
+    if (dockFillsView_) {
+        pagesView_->setFrame({});
+    } else {
+        pagesView_->setFrame(portrait ? ui::Rect{0, 0, b.width(), b.height() - kDockThickness}
+                                      : ui::Rect{0, 0, b.width() - kDockThickness, b.height()});
+    }
     std::vector<IconView::Ptr> overflow;
     if (dockView_) {
         dockView_->setFrame(dockFrame());
@@ -36,7 +43,7 @@ void RootFolderView::layoutForOrientation() {
     if (dockListView_) {
         // The list keeps the dock's size even when it is not shown in the dock view.
         dockListView_->setFrame({{0, 0}, dockFrame().size});
-        overflow = dockListView_->layoutIcons(orientation_, !portrait);
+        overflow = dockListView_->layoutIcons(orientation_, !dockRow);
     }
     std::vector<IconView::Ptr> icons = pageIcons_;
     icons.insert(icons.end(), overflow.begin(), overflow.end());

@@ -28,6 +28,10 @@ public:
     const DockView::Ptr& dockView() const { return dockView_; }
     const DockIconListView::Ptr& dockListView() const { return dockListView_; }
     void setInterfaceOrientation(std::int64_t orientation) { orientation_ = orientation; }
+    // A desktop's dock window: the dock fills the view (a row when it is
+    // wider than high, else a column) and no page shows.
+    void setDockFillsView(bool fills) { dockFillsView_ = fills; }
+    void addPageIcon(IconView::Ptr icon) { pageIcons_.push_back(std::move(icon)); }
 
     // The host's own layout pass: the dock's strip, the stock icon row, then
     // the pages with the icons the dock could not place after the page icons.
@@ -47,6 +51,7 @@ private:
     ui::View::Ptr pagesView_;
     std::vector<std::vector<IconView::Ptr>> pages_;
     std::int64_t orientation_ = 1;
+    bool dockFillsView_ = false;
 };
 
 // The root folder's controller ("SBRootFolderController"); told after the

@@ -1,6 +1,5 @@
 #include "device/springboard/SpringBoard.h"
 
-#include "device/apps/AppDirectory.h"
 #include "device/springboard/IconView.h"
 #include "platform/foundation/DeviceFacts.h"
 #include "platform/foundation/Notifications.h"
@@ -38,9 +37,16 @@ std::vector<std::string> stockDockIdentifiers(bool pad) {
     return {"com.apple.mobilephone", "com.apple.mobilemail", "com.apple.mobilesafari", "com.apple.Music"};
 }
 
-SpringBoard::SpringBoard() { currentSpringBoard = this; }
+SpringBoard::SpringBoard() : SpringBoard(std::make_shared<StockHomeScreenSource>(), std::nullopt) {}
+
+SpringBoard::SpringBoard(std::shared_ptr<HomeScreenSource> source, std::optional<ScreenShape> shape)
+    : source_(std::move(source)), shape_(std::move(shape)) {
+    currentSpringBoard = this;
+    if (shape_) orientation_ = layoutOrientation_ = shape_->orientation;
+}
 
 SpringBoard::~SpringBoard() {
+    source_->setListener(nullptr);
     if (currentSpringBoard == this) currentSpringBoard = nullptr;
 }
 
@@ -58,15 +64,20 @@ void SpringBoard::registerHostClasses() {
 }
 
 void SpringBoard::loadApplications() {
-    controller_ = std::make_shared<ApplicationController>(device::readInstalledApps());
+    controller_ = std::make_shared<ApplicationController>(source_);
     controller_->setRemovalListener([this](const Application::Ptr& app) { forgetApplication(app); });
     model_ = std::make_shared<IconModel>(*controller_);
     iconController_ = std::make_shared<IconController>(model_, [this](const Application::Ptr& app) { launch(app); });
     workspace_ = std::make_shared<MainWorkspace>([] { return currentSpringBoard ? currentSpringBoard->controller_ : nullptr; });
 }
 
+ui::Size SpringBoard::portraitScreen() const {
+    if (shape_) return shape_->portrait;
+    return padIdiom() ? kPadScreen : kPhoneScreen;
+}
+
 ui::Size SpringBoard::screenSize() const {
-    ui::Size portrait = padIdiom() ? kPadScreen : kPhoneScreen;
+    ui::Size portrait = portraitScreen();
     return isPortrait(layoutOrientation_) ? portrait : ui::Size{portrait.height, portrait.width};
 }
 
@@ -88,11 +99,12 @@ IconView::Ptr SpringBoard::makeHomeScreenIconView(const Application::Ptr& app) {
 void SpringBoard::buildViews() {
     ui::Rect screen{{0, 0}, screenSize()};
     ui::Screen::main().setBounds(screen);
-    window_ = ui::Window::make(screen);
+    ui::Rect shown = shape_ && shape_->dockStrip ? ui::Rect{{0, 0}, *shape_->dockStrip} : screen;
+    window_ = ui::Window::make(shown);
     window_->setBackgroundColor(ui::Color{0.10, 0.16, 0.30, 1});  // the wallpaper
     window_->makeKeyAndVisible();
 
-    auto dockIdentifiers = stockDockIdentifiers(padIdiom());
+    auto dockIdentifiers = source_->dockIdentifiers(padIdiom());
     std::vector<IconView::Ptr> dockIcons, pageIcons;
     for (const auto& identifier : dockIdentifiers) {
         auto app = controller_->applicationWithBundleIdentifier(identifier);
@@ -100,11 +112,12 @@ void SpringBoard::buildViews() {
     }
     for (const auto& app : controller_->applications()) {
         bool inDock = std::find(dockIdentifiers.begin(), dockIdentifiers.end(), app->bundleIdentifier()) != dockIdentifiers.end();
-        if (!app->isHidden() && !inDock) pageIcons.push_back(makeHomeScreenIconView(app));
+        if (!app->isHidden() && !inDock && showsPages()) pageIcons.push_back(makeHomeScreenIconView(app));
     }
     auto dockList = std::make_shared<DockIconListView>(std::move(dockIcons));
     rootFolderView_ = std::make_shared<RootFolderView>(dockList, std::move(pageIcons));
-    rootFolderView_->setFrame(screen);
+    rootFolderView_->setDockFillsView(shape_ && shape_->dockStrip);
+    rootFolderView_->setFrame(shown);
     rootFolderView_->setInterfaceOrientation(layoutOrientation_);
     window_->addSubview(rootFolderView_);
 
@@ -112,6 +125,7 @@ void SpringBoard::buildViews() {
                                   {runtime::Value(dockList), runtime::Value(false)});
     rootFolderView_->setDockView(dockView.as<DockView>());
     rootFolderController_ = std::make_shared<RootFolderController>(rootFolderView_);
+    source_->setListener(this);
 }
 
 void SpringBoard::postLaunchFinished() { postLocal(foundation::kApplicationDidFinishLaunchingNotification); }
@@ -125,9 +139,11 @@ void SpringBoard::rotate(std::int64_t orientation) {
     if (orientation != 0) layoutOrientation_ = orientation;
     ui::Rect screen{{0, 0}, screenSize()};
     ui::Screen::main().setBounds(screen);
-    window_->setFrame(screen);
+    if (!shape_ || !shape_->dockStrip) {
+        window_->setFrame(screen);
+        rootFolderView_->setFrame(screen);
+    }
     rootFolderView_->setInterfaceOrientation(layoutOrientation_);
-    rootFolderView_->setFrame(screen);
     runtime::send(rootFolderController_, "didRotateFromInterfaceOrientation:", {runtime::Value(from)});
     postLocal(foundation::kWindowDidRotateNotification);
 }
@@ -140,7 +156,35 @@ runtime::ObjectPtr SpringBoard::processFor(const Application::Ptr& app) {
 
 void SpringBoard::launch(const Application::Ptr& app) {
     launched_.push_back(app->bundleIdentifier());
-    if (!app->isRunning()) runtime::send(workspace_, "applicationProcessDidLaunch:", {runtime::Value(processFor(app))});
+    if (source_->launch(app->info(), app->isRunning()))
+        runtime::send(workspace_, "applicationProcessDidLaunch:", {runtime::Value(processFor(app))});
+}
+
+void SpringBoard::applicationInstalled(device::InstalledApp info) {
+    if (controller_->applicationWithBundleIdentifier(info.bundleIdentifier)) return;
+    auto app = controller_->addApplication(std::move(info));
+    model_->addIcon(app);
+    if (app->isHidden() || !showsPages()) return;
+    rootFolderView_->addPageIcon(makeHomeScreenIconView(app));
+    layout();
+}
+
+void SpringBoard::applicationRemoved(const std::string& identifier) {
+    if (auto app = controller_->applicationWithBundleIdentifier(identifier))
+        runtime::send(controller_, "uninstallApplication:", {runtime::Value(app)});
+}
+
+void SpringBoard::applicationRunningChanged(const std::string& identifier, bool running) {
+    auto app = controller_->applicationWithBundleIdentifier(identifier);
+    if (!app || app->isRunning() == running) return;
+    runtime::send(workspace_, running ? "applicationProcessDidLaunch:" : "applicationProcessDidExit:withContext:",
+                  running ? runtime::Args{runtime::Value(processFor(app))}
+                          : runtime::Args{runtime::Value(processFor(app)), runtime::Value()});
+}
+
+void SpringBoard::applicationBadgeChanged(const std::string& identifier, runtime::Value badge) {
+    if (auto app = controller_->applicationWithBundleIdentifier(identifier))
+        runtime::send(app, "setBadge:", {std::move(badge)});
 }
 
 void SpringBoard::forgetApplication(const Application::Ptr& app) {

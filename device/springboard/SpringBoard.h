@@ -21,18 +21,31 @@
 #include "platform/ui/Window.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace springboard {
 
-class SpringBoard : public runtime::Object {
+// Where the home screen shows, when it is not the simulated device's screen.
+struct ScreenShape {
+    ui::Size portrait;             // the screen in points, held upright
+    std::int64_t orientation = 1;  // the interface orientation from boot on
+    // The window is only the dock's strip of this size (points), which the dock
+    // fills; the screen above stays the metrics' screen.
+    std::optional<ui::Size> dockStrip;
+};
+
+class SpringBoard : public runtime::Object, private HomeScreenSource::Listener {
 public:
     static constexpr ui::Size kPhoneScreen{375, 667};
     static constexpr ui::Size kPadScreen{768, 1024};
 
     // One per process; the class-side host operations answer through it.
+    // Without arguments: the simulated device's applications and screen.
     SpringBoard();
+    SpringBoard(std::shared_ptr<HomeScreenSource> source, std::optional<ScreenShape> shape);
     ~SpringBoard() override;
     static SpringBoard* current();
     const char* className() const override { return "SpringBoard"; }
@@ -51,8 +64,9 @@ public:
     void rotate(std::int64_t orientation);
     void memoryWarning();
 
-    // The icon controller's launch step: records the launch and, when the
-    // application is not running yet, reports its process to the workspace.
+    // The icon controller's launch step: records the launch, has the source
+    // launch it and, when the source says it started now, reports its process
+    // to the workspace.
     void launch(const Application::Ptr& app);
     // The process object the workspace reports are made with.
     static runtime::ObjectPtr processFor(const Application::Ptr& app);
@@ -73,10 +87,20 @@ public:
     const std::vector<std::string>& postedNotifications() const { return posted_; }
 
 private:
+    void applicationInstalled(device::InstalledApp app) override;
+    void applicationRemoved(const std::string& identifier) override;
+    void applicationRunningChanged(const std::string& identifier, bool running) override;
+    void applicationBadgeChanged(const std::string& identifier, runtime::Value badge) override;
+
+    ui::Size portraitScreen() const;
+    // A window that is only the dock's strip shows no pages: their icon views are not made.
+    bool showsPages() const { return !shape_ || !shape_->dockStrip; }
     IconView::Ptr makeHomeScreenIconView(const Application::Ptr& app);
     void forgetApplication(const Application::Ptr& app);
     void postLocal(const char* name);
 
+    std::shared_ptr<HomeScreenSource> source_;
+    std::optional<ScreenShape> shape_;
     ApplicationController::Ptr controller_;
     IconModel::Ptr model_;
     IconController::Ptr iconController_;

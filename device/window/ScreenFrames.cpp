@@ -48,7 +48,7 @@ bool ScreenFrames::update(const ui::Window& window, double now, const Present& p
     if (secondsUntilDue(now) > 0) return true;
     auto frame = screen_.render(window, now);
     if (!frame) return false;
-    updateAlertOverlay(window);
+    if (drawsAlerts_) updateAlertOverlay(window);
     if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
     if (over) over(frame, now, overlay_);
     // What drawing itself changed (the alert box's own views) is in this frame.

@@ -56,6 +56,8 @@ public:
     // Draws the window's view tree at `now` and presents it when a frame is
     // due; false only when a due frame could not be drawn or presented.
     bool update(const ui::Window& window, double now, const Present& present, const Over& over = {});
+    // Off: alerts are not drawn over the screen (the host shows them in a window of their own).
+    void setDrawsAlerts(bool draws) { drawsAlerts_ = draws; }
     // The next update draws a frame (the window's pixels were lost or resized).
     void invalidate() { invalid_ = true; }
     // Seconds from `now` until a frame is due: 0 when one is due now,
@@ -74,6 +76,7 @@ private:
     render::Compositor overlay_;  // the boxes over the screen, kept apart so neither drops the other's drawings
     std::optional<AlertOverlay> alertOverlay_;
     bool invalid_ = true;
+    bool drawsAlerts_ = true;
     std::uint64_t drawnGeneration_ = 0;
     double drawnAt_ = 0;
     double interval_ = kDefaultFrameInterval;

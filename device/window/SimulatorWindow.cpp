@@ -72,6 +72,17 @@ void fitInto(const SDL_Rect& area, int& width, int& height) {
 
 }  // namespace
 
+bool copyFrameIntoTexture(SDL_Texture* texture, const ui::Image& frame) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    for (int y = 0; y < frame.pixelHeight(); ++y)
+        std::memcpy(static_cast<std::uint8_t*>(pixels) + std::size_t(y) * std::size_t(pitch),
+                    frame.data() + std::size_t(y) * frame.stride(), std::size_t(frame.pixelWidth()) * 4);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 double SimulatorWindow::scaleThatFits(ui::Size points) {
     std::string problem;
     if (!initVideo(problem)) return 1.0;

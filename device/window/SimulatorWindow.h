@@ -20,6 +20,10 @@ struct SDL_Texture;
 
 namespace device {
 
+// Copies the frame's premultiplied pixels into a streaming ARGB8888 texture
+// of its size; false when the texture cannot be locked.
+bool copyFrameIntoTexture(SDL_Texture* texture, const ui::Image& frame);
+
 class SimulatorWindow {
 public:
     // Window pixels per point that show a screen of `points` whole on the

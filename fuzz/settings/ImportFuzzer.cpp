@@ -3,9 +3,9 @@
 // differences with the settings as an export would.
 #include "contract/SettingsFile.h"
 #include "platform/foundation/DeviceFiles.h"
-#include "platform/foundation/InstalledApplications.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ApplicationDirectory.h"
 #include "settings/exchange/Differences.h"
 #include "settings/exchange/ExchangeFile.h"
 #include "settings/exchange/Import.h"
@@ -18,6 +18,18 @@
 
 namespace {
 
+// Two applications installed, without icons.
+class TwoApplications : public ui::ApplicationSource {
+public:
+    ui::ApplicationListing::Ptr listing() override { return listing_; }
+    ui::Image::Ptr iconImage(const ui::InstalledApplication&, int) override { return nullptr; }
+
+private:
+    ui::ApplicationListing::Ptr listing_ = std::make_shared<const ui::ApplicationListing>(
+        std::vector<ui::InstalledApplication>{{"com.apple.mobilemail", "Mail", false, ""},
+                                              {"com.apple.Music", "Music", false, ""}});
+};
+
 // The host path of the exchange file under a fresh device root, with a small
 // installed-applications directory. Inputs are written there plainly: an
 // atomic, flushed replace would only slow the fuzzer.
@@ -26,9 +38,7 @@ std::filesystem::path exchangeHostPath() {
     if (!mkdtemp(pattern.data())) std::abort();
     foundation::setDeviceRoot(pattern);
     foundation::useInProcessSystemCenter();
-    foundation::setInstalledApplicationsSource([] {
-        return foundation::ApplicationNames{{"com.apple.mobilemail", "Mail"}, {"com.apple.Music", "Music"}};
-    });
+    ui::setApplicationSource(std::make_shared<TwoApplications>());
     const auto path = foundation::hostPath(settings::exchange::kExchangeFilePath);
     if (!path) std::abort();
     std::filesystem::create_directories(path->parent_path());

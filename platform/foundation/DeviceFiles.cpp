@@ -277,6 +277,31 @@ bool orCleanUp(Body body, Cleanup cleanup) {
     return false;
 }
 
+bool isFolder(const struct stat& info) { return S_ISDIR(info.st_mode); }
+
+// Removes `name` in `folder` and, for a folder, everything in it first;
+// links are unlinked, never followed.
+bool removeTreeAt(int folder, const std::string& name) {
+    struct stat info {};
+    if (fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    if (!isFolder(info)) return unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+    int listFd = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (listFd < 0) return false;
+    DIR* listing = fdopendir(listFd);
+    if (!listing) {
+        close(listFd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(listing))
+        if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..")
+            names.emplace_back(entry->d_name);
+    bool removed = true;
+    for (const std::string& inner : names) removed = removeTreeAt(dirfd(listing), inner) && removed;
+    closedir(listing);
+    return removed && (unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
+}
+
 }  // namespace
 
 void setDeviceRoot(const fs::path& hostDirectory) {
@@ -406,6 +431,61 @@ bool renameDeviceFileNoReplace(std::string_view from, std::string_view to) {
 bool removeDeviceFile(std::string_view devicePath) {
     auto placed = place(devicePath, false);
     return placed && unlinkat(placed->folder.get(), placed->name.c_str(), 0) == 0;
+}
+
+std::optional<DeviceFileStamp> deviceFileStamp(std::string_view devicePath) {
+    auto components = deviceComponents(devicePath);
+    FileDescriptor root = openRoot();
+    if (!components || !root) return std::nullopt;
+    FileDescriptor fd = openBeneath(root.get(), joined(*components, components->size()), O_PATH);
+    struct stat info {};
+    if (!fd || fstat(fd.get(), &info) != 0) return std::nullopt;
+    return stampOf(info);
+}
+
+std::optional<std::vector<DeviceFolderEntry>> listDeviceFolder(std::string_view devicePath) {
+    auto components = deviceComponents(devicePath);
+    FileDescriptor root = openRoot();
+    if (!components || !root) return std::nullopt;
+    const std::string relative = joined(*components, components->size());
+    FileDescriptor fd = openBeneath(root.get(), relative, O_RDONLY | O_DIRECTORY);
+    DIR* listing = fd ? fdopendir(fd.get()) : nullptr;
+    if (!listing) return std::nullopt;
+    fd.release();
+    std::vector<DeviceFolderEntry> entries;
+    while (dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            FileDescriptor target = openBeneath(root.get(), relative + "/" + std::string(name), O_PATH);
+            folder = target && fstat(target.get(), &info) == 0 && isFolder(info);
+        }
+        entries.push_back({std::string(name), folder});
+    }
+    closedir(listing);
+    return entries;
+}
+
+bool createDeviceFolder(std::string_view devicePath) {
+    auto components = deviceComponents(devicePath);
+    FileDescriptor root = openRoot(true);
+    if (!components || !root) return false;
+    return bool(makeFolders(root.get(), *components, components->size()));
+}
+
+bool removeDeviceTree(std::string_view devicePath) {
+    auto placed = place(devicePath, false);
+    if (!placed) return errno == ENOENT;
+    return removeTreeAt(placed->folder.get(), placed->name);
+}
+
+bool setDeviceFileModified(std::string_view devicePath, const timespec& modified) {
+    auto placed = place(devicePath, false);
+    if (!placed) return false;
+    const timespec times[2] = {modified, modified};
+    return utimensat(placed->folder.get(), placed->name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 }  // namespace foundation

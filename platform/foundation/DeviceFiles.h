@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -73,6 +74,9 @@ public:
     static std::optional<OpenDeviceFile> open(std::string_view devicePath);
 
     const DeviceFileStamp& stamp() const { return stamp_; }
+    // The open file, for a caller that must hand it on by descriptor (a
+    // loader given "/proc/self/fd/N" loads this very file).
+    int descriptor() const { return fd_.get(); }
     // The whole content from the start, or nothing on a read error or when it
     // holds more than kMaxDeviceFileBytes (checked before reading, and again
     // while reading a file that grows).
@@ -129,5 +133,24 @@ bool replaceDeviceFile(std::string_view devicePath, std::string_view contents);
 bool renameDeviceFileNoReplace(std::string_view from, std::string_view to);
 // True when a file was removed; false when there was none or it could not be.
 bool removeDeviceFile(std::string_view devicePath);
+
+// The stamp of what the path names (a folder too), or nothing when missing.
+std::optional<DeviceFileStamp> deviceFileStamp(std::string_view devicePath);
+struct DeviceFolderEntry {
+    std::string name;
+    bool folder = false;  // a link counts as what it names beneath the root
+};
+// The entries of a folder ("." and ".." left out), in no particular order;
+// nothing when it is missing or cannot be read.
+std::optional<std::vector<DeviceFolderEntry>> listDeviceFolder(std::string_view devicePath);
+// Makes the folder and its missing parents; true when it is there after.
+bool createDeviceFolder(std::string_view devicePath);
+// Removes what the path names, a folder with everything in it; a link on the
+// way down is removed itself, never followed. True when nothing is left
+// (nothing was there included).
+bool removeDeviceTree(std::string_view devicePath);
+// Sets the modification time (the access time too) of what the path names,
+// a link itself rather than its target.
+bool setDeviceFileModified(std::string_view devicePath, const timespec& modified);
 
 }  // namespace foundation

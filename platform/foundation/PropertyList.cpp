@@ -1,5 +1,7 @@
 #include "platform/foundation/PropertyList.h"
 
+#include "platform/foundation/XmlPlist.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -344,74 +346,6 @@ std::optional<PlistValue> fromNode(plist_t node, int depth) {
     }
 }
 
-// A date split into the whole seconds and microseconds libplist stores, or
-// nothing when the seconds do not fit its 32-bit field.
-bool splitDate(double secondsSinceReference, int32_t& seconds, int32_t& micros) {
-    if (!std::isfinite(secondsSinceReference)) return false;
-    double whole = std::floor(secondsSinceReference);
-    double fraction = std::round((secondsSinceReference - whole) * 1e6);
-    if (fraction >= 1e6) whole += 1, fraction -= 1e6;
-    if (whole < double(std::numeric_limits<int32_t>::min()) || whole > double(std::numeric_limits<int32_t>::max()))
-        return false;
-    seconds = int32_t(whole);
-    micros = int32_t(fraction);
-    return true;
-}
-
-NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem);
-
-bool hasNul(const std::string& text) { return text.find('\0') != std::string::npos; }
-
-struct NodeBuilder {
-    int depth;
-    PlistWriteProblem& problem;
-
-    NodePtr refuse(PlistWriteProblem why) const {
-        problem = why;
-        return nullptr;
-    }
-    // libplist copies texts up to their first NUL: refuse rather than cut them short.
-    NodePtr operator()(const std::string& s) const {
-        return hasNul(s) ? refuse(PlistWriteProblem::nulInText) : NodePtr(plist_new_string(s.c_str()));
-    }
-    NodePtr operator()(std::int64_t i) const { return NodePtr(plist_new_uint(static_cast<uint64_t>(i))); }
-    NodePtr operator()(double d) const { return NodePtr(plist_new_real(d)); }
-    NodePtr operator()(bool b) const { return NodePtr(plist_new_bool(b ? 1 : 0)); }
-    NodePtr operator()(const PlistData& d) const {
-        return NodePtr(plist_new_data(reinterpret_cast<const char*>(d.data()), d.size()));
-    }
-    NodePtr operator()(const PlistDate& d) const {
-        int32_t seconds, micros;
-        if (!splitDate(d.secondsSinceReference, seconds, micros)) return refuse(PlistWriteProblem::dateOutOfRange);
-        return NodePtr(plist_new_date(seconds, micros));
-    }
-    NodePtr operator()(const PlistArray& a) const {
-        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
-        NodePtr node(plist_new_array());
-        for (const auto& item : a) {
-            NodePtr child = toNode(item, depth + 1, problem);
-            if (!child) return nullptr;
-            plist_array_append_item(node.get(), child.release());
-        }
-        return node;
-    }
-    NodePtr operator()(const PlistDict& d) const {
-        if (depth > kMaxPlistDepth) return refuse(PlistWriteProblem::tooDeep);
-        NodePtr node(plist_new_dict());
-        for (const auto& [key, item] : d) {
-            if (hasNul(key)) return refuse(PlistWriteProblem::nulInText);
-            NodePtr child = toNode(item, depth + 1, problem);
-            if (!child) return nullptr;
-            plist_dict_set_item(node.get(), key.c_str(), child.release());
-        }
-        return node;
-    }
-};
-
-NodePtr toNode(const PlistValue& value, int depth, PlistWriteProblem& problem) {
-    return std::visit(NodeBuilder{depth, problem}, value.storage());
-}
-
 // libplist formats and scans reals through the C library, so under a
 // comma-decimal process locale 1.2 would be written as "1,2" and read back as
 // 1. Property lists always use ".": the calling thread uses the "C" locale
@@ -437,34 +371,45 @@ private:
     locale_t previous_ = locale_t(0);
 };
 
+bool withinLimits(std::string_view bytes) {
+    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return false;
+    return startsWith(bytes, 0, kBinaryMagic) ? BinaryPrecheck(bytes).fitsLimits() : xmlFitsLimits(bytes);
+}
+
 // libplist's nodes for input within the limits; null for anything else.
 NodePtr parsedRoot(std::string_view bytes) {
-    if (bytes.empty() || bytes.size() > kMaxPlistBytes) return nullptr;
-    bool binary = startsWith(bytes, 0, kBinaryMagic);
-    if (binary ? !BinaryPrecheck(bytes).fitsLimits() : !xmlFitsLimits(bytes)) return nullptr;
     const ScopedCLocale cLocale;
     plist_t raw = nullptr;
     plist_from_memory(bytes.data(), uint32_t(bytes.size()), &raw);
     return NodePtr(raw);
 }
 
-}  // namespace
-
-std::optional<PlistValue> parsePlist(std::string_view bytes) {
+// XML the way writers write it is read in one linear pass; libplist builds
+// a dictionary with a search per key, so it reads only binary lists and the
+// XML the linear reader does not take (its leniency is what such files were
+// read with before).
+std::optional<PlistValue> parsedValue(std::string_view bytes) {
+    if (!withinLimits(bytes)) return std::nullopt;
+    if (!startsWith(bytes, 0, kBinaryMagic))
+        if (auto value = xmlplist::read(bytes)) return value;
     NodePtr root = parsedRoot(bytes);
     if (!root) return std::nullopt;
     return fromNode(root.get(), 1);
 }
 
+}  // namespace
+
+std::optional<PlistValue> parsePlist(std::string_view bytes) { return parsedValue(bytes); }
+
 std::optional<PlistValue> parsePlist(std::span<const std::uint8_t> bytes) {
     return parsePlist(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Straight to the dictionary, without a copy out of a value.
 std::optional<PlistDict> parsePlistDict(std::string_view bytes) {
-    NodePtr root = parsedRoot(bytes);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) return std::nullopt;
-    return dictFromNode(root.get(), 1);
+    auto value = parsedValue(bytes);
+    PlistDict* dict = value ? value->dict() : nullptr;
+    if (!dict) return std::nullopt;
+    return std::move(*dict);
 }
 
 std::string describe(PlistWriteProblem problem) {
@@ -482,21 +427,9 @@ std::string describe(PlistWriteProblem problem) {
 
 std::optional<std::string> toXmlPlist(const PlistValue& value, PlistWriteProblem* problem) {
     PlistWriteProblem why = PlistWriteProblem::none;
-    auto refuse = [&](PlistWriteProblem reason) -> std::optional<std::string> {
-        if (problem) *problem = reason;
-        return std::nullopt;
-    };
-    NodePtr root = toNode(value, 1, why);
-    if (!root) return refuse(why);
-    char* raw = nullptr;
-    uint32_t length = 0;
-    const ScopedCLocale cLocale;
-    plist_to_xml(root.get(), &raw, &length);
-    MallocPtr<char> xml(raw);
-    if (!xml) return refuse(PlistWriteProblem::encoderFailed);
-    if (length > kMaxPlistBytes) return refuse(PlistWriteProblem::tooLarge);
-    if (problem) *problem = PlistWriteProblem::none;
-    return std::string(xml.get(), length);
+    auto xml = xmlplist::write(value, why);
+    if (problem) *problem = why;
+    return xml;
 }
 
 }  // namespace foundation

@@ -1,4 +1,5 @@
-// Property-list values and their reading and writing (libplist underneath).
+// Property-list values and their reading and writing: XML in one linear pass
+// each way, binary and unusual XML through libplist.
 // Integer, real and boolean stay distinct types; reals round-trip exactly.
 #pragma once
 
@@ -57,6 +58,7 @@ public:
     const bool* boolean() const { return std::get_if<bool>(&v_); }
     const PlistArray* array() const { return std::get_if<PlistArray>(&v_); }
     const PlistDict* dict() const { return std::get_if<PlistDict>(&v_); }
+    PlistDict* dict() { return std::get_if<PlistDict>(&v_); }
     const PlistData* data() const { return std::get_if<PlistData>(&v_); }
     const PlistDate* date() const { return std::get_if<PlistDate>(&v_); }
 

@@ -23,7 +23,5 @@ inline constexpr double kEntryIconPoints = 29;
 
 // The entry of one application, its name as the directory gives it ("" for none).
 ApplicationEntry makeApplicationEntry(const std::string& bundleIdentifier, const std::string& displayName);
-// Every installed application's entry, hidden system services included.
-ApplicationEntries allApplicationEntries();
 
 }  // namespace settings::editors

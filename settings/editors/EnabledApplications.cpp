@@ -1,7 +1,7 @@
 #include "settings/editors/EnabledApplications.h"
 
 #include "contract/SettingsFile.h"
-#include "platform/foundation/InstalledApplications.h"
+#include "platform/ui/ApplicationDirectory.h"
 #include "settings/editors/ExcludedIdentifiers.h"
 
 #include <algorithm>
@@ -34,9 +34,9 @@ const std::string* EnabledApplications::identifierAt(const ui::IndexPath& path) 
 }
 
 void EnabledApplications::cacheData() {
-    for (const auto& [identifier, name] : foundation::installedApplications()) {
-        ApplicationEntries& into = isExcludedIdentifier(identifier) ? hiddenData_ : cachedData_;
-        into.insert_or_assign(identifier, makeApplicationEntry(identifier, name));
+    for (const ui::InstalledApplication& app : ui::installedApplications()->applications()) {
+        ApplicationEntries& into = isExcludedIdentifier(app.bundleIdentifier) ? hiddenData_ : cachedData_;
+        into.insert_or_assign(app.bundleIdentifier, makeApplicationEntry(app.bundleIdentifier, app.displayName));
     }
     updateDisabledAppsArray();
     didCacheData_ = true;

@@ -1,7 +1,7 @@
 #include "settings/editors/Favorites.h"
 
 #include "contract/SettingsFile.h"
-#include "platform/foundation/InstalledApplications.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 #include <algorithm>
 
@@ -19,11 +19,10 @@ const std::string* Favorites::identifierAt(const ui::IndexPath& path) const {
 void Favorites::cacheData() {
     const auto settings = contract::readSettings();
     if (settings) unfavApps_ = readIdentifierList(settings, "enabledApps").value_or(IdentifierList{});
-    const foundation::ApplicationNames names = foundation::installedApplications();
+    const ui::ApplicationListing::Ptr installed = ui::installedApplications();
     for (const std::string& identifier : unfavApps_) {
-        auto named = names.find(identifier);
-        cachedData_.insert_or_assign(identifier,
-                                     makeApplicationEntry(identifier, named == names.end() ? "" : named->second));
+        const ui::InstalledApplication* app = installed->find(identifier);
+        cachedData_.insert_or_assign(identifier, makeApplicationEntry(identifier, app ? app->displayName : ""));
     }
     std::erase_if(unfavApps_, [this](const std::string& identifier) {
         return std::find(favApps_.begin(), favApps_.end(), identifier) != favApps_.end();
@@ -33,11 +32,11 @@ void Favorites::cacheData() {
 
 const ApplicationEntry* Favorites::entryFor(const std::string& identifier) {
     auto it = cachedData_.find(identifier);
-    if (it == cachedData_.end()) {
-        cachedData_.merge(allApplicationEntries());
-        it = cachedData_.find(identifier);
-    }
-    return it == cachedData_.end() ? nullptr : &it->second;
+    if (it != cachedData_.end()) return &it->second;
+    // A favorite that is not enabled: looked up in the whole directory by itself.
+    const ui::InstalledApplication* app = ui::installedApplications()->find(identifier);
+    if (!app) return nullptr;
+    return &cachedData_.emplace(identifier, makeApplicationEntry(identifier, app->displayName)).first->second;
 }
 
 void Favorites::move(const ui::IndexPath& from, const ui::IndexPath& to) {

@@ -23,8 +23,8 @@ public:
     // The enabled applications, read afresh, with their entries; minus the favorites.
     void cacheData();
     // The entry of a row's identifier. One that is not cached (a favorite
-    // that is not enabled) is looked for among every installed application,
-    // all of which are cached then; null when it is not installed.
+    // that is not enabled) is looked up in the directory and cached; null
+    // when it is not installed.
     const ApplicationEntry* entryFor(const std::string& identifier);
 
     void move(const ui::IndexPath& from, const ui::IndexPath& to);

@@ -1,12 +1,13 @@
 #include "settings/host/InstalledApplications.h"
 
-#include "platform/foundation/InstalledApplications.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 namespace settings::host {
 
 std::set<std::string> installedApplicationIdentifiers() {
     std::set<std::string> identifiers;
-    for (const auto& [identifier, name] : foundation::installedApplications()) identifiers.insert(identifier);
+    for (const ui::InstalledApplication& app : ui::installedApplications()->applications())
+        identifiers.insert(app.bundleIdentifier);
     return identifiers;
 }
 

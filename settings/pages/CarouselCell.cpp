@@ -2,8 +2,7 @@
 
 #include "contract/SettingsFile.h"
 #include "contract/ValueConversion.h"
-#include "platform/foundation/InstalledApplications.h"
-#include "platform/ui/ApplicationIcons.h"
+#include "platform/ui/ApplicationDirectory.h"
 #include "settings/host/CellClasses.h"
 #include "settings/pages/CarouselItemView.h"
 
@@ -35,7 +34,8 @@ PSCarouselCell::PSCarouselCell(ui::TableViewCellStyle style, std::string reuseId
     : PSTableCell(style, std::move(reuseIdentifier), std::move(specifier)) {
     const auto settings = contract::readSettings();
     items_ = enabledApps(settings);
-    for (const std::string& identifier : items_) cacheEntry(identifier);
+    const ui::ApplicationListing::Ptr installed = ui::installedApplications();
+    for (const std::string& identifier : items_) cacheEntry(identifier, *installed);
 
     carousel_ = Zoetrope::make({0, 0, bounds().width(), kHeight});
     updateDockData();
@@ -56,14 +56,14 @@ PSCarouselCell::PSCarouselCell(ui::TableViewCellStyle style, std::string reuseId
     observeNotifications();
 }
 
-// The cached icon and name of an application, made on first use.
-const PreviewEntry& PSCarouselCell::cacheEntry(const std::string& identifier) {
+// The cached icon and name of an application, made on first use; one that
+// is not installed has no icon to ask for.
+const PreviewEntry& PSCarouselCell::cacheEntry(const std::string& identifier, const ui::ApplicationListing& installed) {
     auto it = cachedData_.find(identifier);
     if (it != cachedData_.end()) return it->second;
-    const foundation::ApplicationNames names = foundation::installedApplications();
-    auto named = names.find(identifier);
-    PreviewEntry entry{ui::iconForApplication(identifier, kIconPoints),
-                       named != names.end() && !named->second.empty() ? named->second : identifier};
+    const ui::InstalledApplication* app = installed.find(identifier);
+    PreviewEntry entry{app ? ui::iconForApplication(identifier, kIconPoints) : nullptr,
+                       app && !app->displayName.empty() ? app->displayName : identifier};
     return cachedData_.emplace(identifier, std::move(entry)).first->second;
 }
 
@@ -94,7 +94,7 @@ ui::View::Ptr PSCarouselCell::viewForItemAtIndex(Zoetrope&, std::int64_t index, 
     auto view = std::dynamic_pointer_cast<CarouselItemView>(reusingView);
     if (!view) view = CarouselItemView::make();
     view->clear();
-    const PreviewEntry& entry = cacheEntry(items_[static_cast<std::size_t>(index)]);
+    const PreviewEntry& entry = cacheEntry(items_[static_cast<std::size_t>(index)], *ui::installedApplications());
     view->imageView()->setImage(entry.icon);
     const bool labelShown = !labelsRemoved();
     if (previewHighlight().on) view->highlight(previewHighlight().colour, labelShown);

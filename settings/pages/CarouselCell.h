@@ -5,6 +5,8 @@
 // notifications, and can be dragged and tapped like the dock.
 #pragma once
 
+#include "platform/ui/ApplicationDirectory.h"
+
 #include "carousel/Zoetrope.h"
 #include "contract/CarouselMetrics.h"
 #include "platform/foundation/Notifications.h"
@@ -56,7 +58,7 @@ public:
     void carouselCurrentItemIndexDidChange(Zoetrope& carousel) override;
 
 private:
-    const PreviewEntry& cacheEntry(const std::string& identifier);
+    const PreviewEntry& cacheEntry(const std::string& identifier, const ui::ApplicationListing& installed);
     void observeNotifications();
 
     Zoetrope::Ptr carousel_;

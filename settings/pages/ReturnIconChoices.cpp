@@ -1,7 +1,7 @@
 #include "settings/pages/ReturnIconChoices.h"
 
 #include "contract/ValueConversion.h"
-#include "platform/foundation/InstalledApplications.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,16 +30,17 @@ std::vector<ReturnIconChoice> returnIconChoices(const std::optional<foundation::
     const foundation::PlistArray* list = enabled ? enabled->array() : nullptr;
     if (!list) return choices;
     // The directory names an application without a display name by its identifier.
-    const foundation::ApplicationNames installed = foundation::installedApplications();
+    const ui::ApplicationListing::Ptr installed = ui::installedApplications();
     std::vector<Candidate> candidates;
     std::set<std::string> seen;
     for (const foundation::PlistValue& element : *list) {
         const std::string* identifier = element.string();
         if (!identifier || !seen.insert(*identifier).second) continue;
-        auto it = installed.find(*identifier);
-        if (it == installed.end()) continue;
-        const bool named = !it->second.empty() && it->second != *identifier;
-        candidates.push_back({{*identifier, named ? it->second : *identifier}, named, lowered(it->second)});
+        const ui::InstalledApplication* app = installed->find(*identifier);
+        if (!app) continue;
+        const std::string& name = app->displayName;
+        const bool named = !name.empty() && name != *identifier;
+        candidates.push_back({{*identifier, named ? name : *identifier}, named, lowered(name)});
     }
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         if (a.named != b.named) return a.named;

@@ -152,10 +152,10 @@ TEST(DeviceStockApps, TwoProcessesInstallingAtOnceBothFindEveryBundleWhole) {
         const pid_t other = fork();
         std::string problem;
         const bool installed = device::installStockAppsIfMissing(problem);
-        const bool whole = installed && device::readInstalledApps().size() == device::stockApps().size() &&
+        const bool whole = installed && device::installedApps()->applications().size() == device::stockApps().size() &&
                            std::all_of(device::stockApps().begin(), device::stockApps().end(), [](const auto& app) {
                                auto found = device::findInstalledApp(app.bundleIdentifier);
-                               return found && foundation::deviceFileExists(found->smallIconPath());
+                               return found && foundation::deviceFileExists(device::smallIconPath(*found));
                            });
         if (other == 0) _exit(whole ? 0 : 1);
         int status = 0;
@@ -353,7 +353,7 @@ TEST_F(DeviceSpringBoardTest, UninstallRemovesTheBundleTheIconAndItsViews) {
     auto notes = app("com.apple.mobilenotes");
     auto icon = homeScreenIcon("com.apple.mobilenotes");
     ASSERT_TRUE(notes && icon);
-    ASSERT_TRUE(foundation::deviceFileExists(notes->info().iconPath()));
+    ASSERT_TRUE(foundation::deviceFileExists(device::iconPath(notes->info())));
     runtime::send(board_->applicationController(), "uninstallApplication:", {notes});
     EXPECT_FALSE(app("com.apple.mobilenotes"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "Applications/Notes.app"));

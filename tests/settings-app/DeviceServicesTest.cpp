@@ -6,12 +6,11 @@
 #include "device/apps/StockApps.h"
 #include "device/settings-app/DeviceServices.h"
 #include "platform/foundation/DeviceFiles.h"
-#include "platform/foundation/InstalledApplications.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemCommand.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ApplicationIcons.h"
+#include "platform/ui/ApplicationDirectory.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +46,17 @@ protected:
 };
 
 TEST_F(DeviceServicesTest, TheDirectoryListsEveryInstalledApplicationAfreshHiddenOnesToo) {
-    auto apps = foundation::installedApplications();
-    EXPECT_EQ(apps.size(), stockApps().size());
-    EXPECT_EQ(apps.at("com.apple.mobilemail"), "Mail");
-    EXPECT_EQ(apps.at("com.apple.Diagnostics"), "Diagnostics") << "hidden applications are installed too";
+    auto apps = ui::installedApplications();
+    EXPECT_EQ(apps->applications().size(), stockApps().size());
+    EXPECT_EQ(apps->find("com.apple.mobilemail")->displayName, "Mail");
+    EXPECT_EQ(apps->find("com.apple.Diagnostics")->displayName, "Diagnostics") << "hidden applications are installed too";
 
     std::string problem;
     ASSERT_TRUE(installApp(appToInstall("com.example.extra", "Extra"), problem)) << problem;
     ASSERT_TRUE(removeAppBundle(*findInstalledApp("com.apple.weather")));
-    apps = foundation::installedApplications();
-    EXPECT_EQ(apps.at("com.example.extra"), "Extra");
-    EXPECT_FALSE(apps.contains("com.apple.weather"));
+    apps = ui::installedApplications();
+    EXPECT_EQ(apps->find("com.example.extra")->displayName, "Extra");
+    EXPECT_FALSE(apps->contains("com.apple.weather"));
 }
 
 TEST_F(DeviceServicesTest, IconsComeAtTheAskedSizeOnTheScreenScale) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -129,6 +130,65 @@ TEST_F(SettingsScenarioTest, AnUnchangedBuildIsNotCopiedAgainAndANewerOneIs) {
     runOk("boot\nopen\n");
     EXPECT_EQ(readFile(installed), readFile(built));
     EXPECT_EQ(fs::last_write_time(installed), buildTime);
+}
+
+// Links planted in the device point out of it: boot installs and loads the
+// bundle beneath the root whatever they name, and writes nothing outside.
+TEST_F(SettingsScenarioTest, BootKeepsTheBundleInsideTheDeviceWhateverLinksItHolds) {
+    const fs::path outside = base_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "precious") << "keep me";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        const char* says;  // nullptr: the boot succeeds
+    };
+    const fs::path bundles = root_ / "Library/PreferenceBundles";
+    const Case cases[] = {
+        // The link names a folder the device does not have.
+        {"the bundles folder a link out", [&] {
+             fs::create_directories(root_ / "Library");
+             fs::create_directory_symlink(outside, bundles);
+         }, "settings-sim: line 1: cannot make the bundle folder /Library/PreferenceBundles/OrrerySettings.bundle"},
+        {"a partial copy's name a link out", [&] {
+             fs::create_directories(bundles / "OrrerySettings.bundle");
+             fs::create_symlink(outside / "precious", bundles / "OrrerySettings.bundle/Heart.png.installing");
+         }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root_);
+        c.plant();
+        SimRun r = run("boot\nopen\ndump\n");
+        EXPECT_EQ(r.exitCode, c.says ? 1 : 0) << r.errors;
+        if (c.says) {
+            EXPECT_NE(r.errors.find(c.says), std::string::npos) << r.errors;
+        }
+        std::vector<fs::path> outsideNow;
+        for (const auto& entry : fs::directory_iterator(outside)) outsideNow.push_back(entry.path().filename());
+        EXPECT_EQ(outsideNow, std::vector<fs::path>{"precious"});
+        EXPECT_EQ(readFile(outside / "precious"), "keep me");
+    }
+}
+
+// Two Settings applications booting a new device at once both install the
+// bundle and load it.
+TEST_F(SettingsScenarioTest, TwoApplicationsBootingANewDeviceAtOnceBothSucceed) {
+    std::ofstream(base_ / "script.txt") << "boot\nopen\n";
+    for (int round = 0; round < 12; ++round) {
+        fs::remove_all(root_);
+        std::string command;
+        for (int k = 0; k < 3; ++k) {
+            const std::string out = (base_ / ("status-" + std::to_string(k))).string();
+            command += "(" + std::string(SETTINGS_SIM) + " --root " + root_.string() + " --headless --script " +
+                       (base_ / "script.txt").string() + " >/dev/null 2>" + out + ".err; echo $? >" + out + ") & ";
+        }
+        ASSERT_EQ(std::system((command + "wait").c_str()), 0);
+        for (int k = 0; k < 3; ++k) {
+            const std::string out = (base_ / ("status-" + std::to_string(k))).string();
+            EXPECT_EQ(readFile(out), "0\n") << "round " << round << ": " << readFile(out + ".err");
+        }
+    }
 }
 
 TEST_F(SettingsScenarioTest, ABootWithoutAUsableBundleFailsAndSaysWhy) {

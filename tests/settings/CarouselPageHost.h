@@ -8,7 +8,6 @@
 #include "PageHost.h"
 
 #include "contract/SettingsFile.h"
-#include "platform/ui/ApplicationIcons.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Switch.h"
@@ -22,14 +21,7 @@ class CarouselPageHost : public PageHost {
 protected:
     void SetUp() override {
         PageHost::SetUp();
-        ui::setApplicationIconSource([this](const std::string& id, double points) -> ui::Image::Ptr {
-            if (!installed_.count(id) || noIcon_.count(id)) return nullptr;
-            return ui::Image::make(int(points), int(points));
-        });
-    }
-    void TearDown() override {
-        ui::setApplicationIconSource({});
-        PageHost::TearDown();
+        applications_->hasIcon = [this](const std::string& id) { return !noIcon_.count(id); };
     }
 
     void store(foundation::PlistDict settings) { contract::replaceSettings(settings); }

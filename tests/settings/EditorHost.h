@@ -5,7 +5,6 @@
 
 #include "PageHost.h"
 
-#include "platform/ui/ApplicationIcons.h"
 #include "settings/editors/EditorPage.h"
 #include "settings/editors/EditorRegistration.h"
 
@@ -16,13 +15,7 @@ protected:
     void SetUp() override {
         PageHost::SetUp();
         settings::editors::registerEditorClasses();
-        ui::setApplicationIconSource([this](const std::string& id, double points) -> ui::Image::Ptr {
-            return withIcons_.count(id) ? ui::Image::make(static_cast<int>(points), static_cast<int>(points)) : nullptr;
-        });
-    }
-    void TearDown() override {
-        ui::setApplicationIconSource({});
-        PageHost::TearDown();
+        applications_->hasIcon = [this](const std::string& id) { return withIcons_.count(id) != 0; };
     }
 
     // The editor made by its class name, shown as the navigation's page; its

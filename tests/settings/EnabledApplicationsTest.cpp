@@ -228,3 +228,17 @@ TEST_F(EnabledApplicationsTest, TheTableAsksToConfirmWithDisableAndTheConfirmati
     EXPECT_EQ(enabled(), Strings{"Mail"});
     EXPECT_EQ(posted_, Strings{"OrreryAppsChangedNotification"});
 }
+
+// Each icon is made once per size while the directory is unchanged, however
+// often the page opens; a change of the directory makes them anew.
+TEST_F(EnabledApplicationsTest, IconsAreMadeOncePerApplicationUntilTheDirectoryChanges) {
+    writeList("enabledApps", {"com.apple.mobilephone", "org.unknown.app"});
+    for (int k = 0; k < 3; ++k) open();
+    EXPECT_EQ(applications_->iconsMade, int(installed_.size()));
+    EXPECT_EQ(applications_->listingsMade, 1);
+
+    installed_.emplace("com.example.new", "New");
+    open();
+    EXPECT_EQ(applications_->iconsMade, 2 * int(installed_.size()) - 1);
+    EXPECT_EQ(applications_->listingsMade, 2);
+}

@@ -3,10 +3,10 @@
 // page, the device services recorded, and the user's taps as real touches.
 #pragma once
 
+#include "ChosenApplications.h"
 #include "SettingsFixture.h"
 
 #include "platform/foundation/DeviceFacts.h"
-#include "platform/foundation/InstalledApplications.h"
 #include "platform/foundation/SystemCommand.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MailComposer.h"
@@ -29,7 +29,7 @@ protected:
         settings::pages::registerSettingsClasses();
         settings::exchange::registerIECell();
         foundation::deviceFacts() = foundation::DeviceFacts{};
-        foundation::setInstalledApplicationsSource([this] { return installed_; });
+        ui::setApplicationSource(applications_);
         foundation::setRespringHandler([this] { return ++resprings_, 0; });
         ui::Application::sharedApplication().setURLOpener([this](const std::string& url) {
             urls_.push_back(url);
@@ -42,7 +42,7 @@ protected:
     }
     void TearDown() override {
         closePages();
-        foundation::setInstalledApplicationsSource({});
+        ui::setApplicationSource(nullptr);
         foundation::setRespringHandler({});
         ui::Application::sharedApplication().setURLOpener({});
         SettingsFixture::TearDown();
@@ -117,7 +117,8 @@ protected:
     ui::Window::Ptr window_;
     ui::NavigationController::Ptr navigation_;
     std::shared_ptr<settings::pages::OrrerySettingsListController> root_;
-    foundation::ApplicationNames installed_;
+    std::shared_ptr<ChosenApplications> applications_ = std::make_shared<ChosenApplications>();
+    ApplicationNames& installed_ = applications_->names;
     int resprings_ = 0;
     std::vector<std::string> urls_;
 };

@@ -251,6 +251,39 @@ TEST_F(DeviceRunnerTest, ADaemonThatDoesNotStartIsQuoted) {
         << errors;
 }
 
+// A whole dump holds the settings file, which may be large: the runner asks
+// each simulator for one only where the scenario does (simulators that log
+// what they are sent stand in for both).
+TEST_F(DeviceRunnerTest, AWholeDumpIsAskedForOnlyWhereTheScenarioAsksForOne) {
+    for (const char* role : {"home", "settings"}) {
+        const fs::path fake = base_ / (std::string(role) + "-sim");
+        std::ofstream(fake) << "#!/bin/sh\nwhile IFS= read -r line; do\n  echo \"$line\" >>" +
+                                   (base_ / (std::string(role) + ".log")).string() +
+                                   "\n  case \"$line\" in\n    *'dump status') echo '{\"homeScreen\":true,\"resprings\":0}' ;;\n"
+                                   "    *dump) echo '{\"whole\":true}' ;;\n  esac\ndone\n";
+        fs::permissions(fake, fs::perms::owner_all);
+    }
+    std::string script = "home: boot\nsettings: boot\n";
+    for (int k = 0; k < 5; ++k) script += "settings: write key" + std::to_string(k) + " -int 1\n";
+    script += "settings: dump\nhome: dump\n";
+    std::ofstream(base_ / "script.txt") << script;
+    const std::string command = "env -u DBUS_SESSION_BUS_ADDRESS " + std::string(ORRERY_DEVICE) + " --root " +
+                                (base_ / "root").string() + " --springboard-sim " + (base_ / "home-sim").string() +
+                                " --settings-sim " + (base_ / "settings-sim").string() + " --script " +
+                                (base_ / "script.txt").string() + " >" + (base_ / "out.txt").string() + " 2>" +
+                                (base_ / "err.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << readFile(base_ / "err.txt");
+    EXPECT_EQ(readFile(base_ / "out.txt"), "settings: {\"whole\":true}\nhome: {\"whole\":true}\n");
+    for (const char* role : {"home", "settings"}) {
+        std::istringstream sent(readFile(base_ / (std::string(role) + ".log")));
+        int wholeDumps = 0, lines = 0;
+        for (std::string line; std::getline(sent, line); ++lines)
+            wholeDumps += line.substr(line.find_first_not_of(' ')) == "dump";
+        EXPECT_EQ(wholeDumps, 1) << role;
+        EXPECT_GT(lines, 2) << role;
+    }
+}
+
 TEST_F(DeviceRunnerTest, HelpAndMissingOptions) {
     EXPECT_EQ(std::system((std::string(ORRERY_DEVICE) + " --help >/dev/null").c_str()), 0);
     int status = std::system((std::string(ORRERY_DEVICE) + " --script - </dev/null 2>/dev/null").c_str());

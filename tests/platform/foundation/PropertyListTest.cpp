@@ -233,3 +233,89 @@ TEST(foundation_Plist, WritingRefusesWhatXmlCannotCarryOrReadersWouldRefuse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents in the forms writers produce and in odd ones: the linear reader
+// takes the first kind, libplist the rest.
+const std::string kReaderCases[] = {
+    kSettingsXml,
+    xmlDocument("<dict/>"),
+    xmlDocument("<array/>"),
+    xmlDocument("<dict>\n\t<key>a</key>\n\t<dict/>\n\t<key>b</key>\n\t<array>\n\t\t<array/>\n\t</array>\n</dict>"),
+    xmlDocument("<string>root</string>"),
+    xmlDocument("<string/>"),
+    xmlDocument("<string>a &lt;b&gt; &#65;&#x42; <![CDATA[<c> & d]]> \xC3\xA9</string>"),
+    xmlDocument("<array><integer>0</integer><integer>-5</integer><integer>9223372036854775807</integer>"
+                "<integer>18446744073709551615</integer><integer>-9223372036854775808</integer></array>"),
+    xmlDocument("<array><integer>010</integer><integer>0x10</integer><integer> 12 </integer>"
+                "<integer>abc</integer><integer>12abc</integer><integer>-0</integer><integer>+5</integer></array>"),
+    xmlDocument("<array><real>0.0</real><real>-0.0</real><real>2.5</real><real>1e21</real><real>1e-5</real>"
+                "<real>+infinity</real><real>-infinity</real><real>inf</real><real>0.10000000000000001</real></array>"),
+    xmlDocument("<array><real>abc</real><real>1,5</real><real> 3 </real><real>+-1</real><real>1e400</real></array>"),
+    xmlDocument("<dict><key>a</key><integer>1</integer><key>a</key><integer>2</integer></dict>"),
+    xmlDocument("<dict><key>z</key><integer>1</integer><key>a</key><integer>2</integer></dict>"),
+    xmlDocument("<dict><key>a</key></dict>"),
+    xmlDocument("<dict><key>a</key><key>b</key><integer>1</integer></dict>"),
+    xmlDocument("<dict><integer>1</integer></dict>"),
+    xmlDocument("<array><date>2004-03-03T09:46:40Z</date><date>1970-01-01T00:00:00Z</date><date>2038-01-19T03:14:07Z</date></array>"),
+    xmlDocument("<array><date>2004-03-03T09:46:40.5Z</date><date>garbage</date></array>"),
+    xmlDocument("<array><data>AAE=</data><data>\n\tAA\n\tEC\n\t</data><data></data><data>AAECAw==</data></array>"),
+    xmlDocument("<array><data>!!!</data><data>AA=E</data></array>"),
+    xmlDocument("<array><true></true><false/><!-- a comment --><true/></array>"),
+    xmlDocument("<integer>1</integer><integer>2</integer>"),
+    xmlDocument("<foo/>"),
+    xmlDocument("<array>text<true/></array>"),
+    "<?xml version=\"1.0\"?><dict><key>bare</key><true/></dict>",
+    "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY e \"entity\">]><plist><string>&e;</string></plist>",
+};
+
+TEST(foundation_Plist, EveryDocumentReadsAsLibplistReadsIt) {
+    for (const std::string& xml : kReaderCases) {
+        // libplist reads binary lists: the same document re-encoded by it is its reading.
+        const std::string binary = toBinary(xml);
+        const auto byLibplist = binary.empty() ? std::nullopt : parsePlist(binary);
+        EXPECT_EQ(parsePlist(xml), byLibplist) << xml;
+    }
+}
+
+// libplist's own text for the document, or "" when it reads none.
+std::string libplistXml(const std::string& xml) {
+    plist_t root = nullptr;
+    plist_from_xml(xml.data(), uint32_t(xml.size()), &root);
+    if (!root) return {};
+    char* text = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &text, &length);
+    plist_free(root);
+    std::string written(text, length);
+    std::free(text);
+    return written;
+}
+
+TEST(foundation_Plist, WrittenTextIsLibplistsByteForByte) {
+    const std::string dataOfEveryWidth = "<array><data>" + std::string(40, 'A') + "</data><array><array><data>" +
+                                         std::string(400, 'B') + "</data></array></array></array>";
+    for (const std::string& xml : {kSettingsXml, xmlDocument(dataOfEveryWidth),
+                                   xmlDocument("<data>" + std::string(200, 'C') + "</data>"), kReaderCases[3],
+                                   kReaderCases[6], kReaderCases[7], kReaderCases[9], kReaderCases[16]}) {
+        auto value = parsePlist(xml);
+        ASSERT_TRUE(value) << xml;
+        // libplist, reading our text, writes it again unchanged.
+        const auto written = toXmlPlist(*value);
+        ASSERT_TRUE(written) << xml;
+        EXPECT_EQ(*written, libplistXml(*written)) << xml;
+    }
+}
+
+TEST(foundation_Plist, TextsReadBackExactlyWhateverTheyHold) {
+    for (const std::string text : {"line\r\nbreaks\rand\n", "control \x01\x7f characters", " \t spaced \t ",
+                                   "]]> & <tags>", "\xF0\x9F\x91\x8E"}) {
+        const PlistValue value = PlistDict{{text, PlistArray{text}}};
+        auto xml = toXmlPlist(value);
+        ASSERT_TRUE(xml) << text;
+        EXPECT_EQ(parsePlist(*xml), value) << *xml;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// orrery-desktop: the dock library in a home screen on the running X11
+// display, with the desktop's own applications, icons, windows and badges.
+#include "desktop/host/Autostart.h"
+#include "desktop/host/DesktopHomeScreenSource.h"
+#include "desktop/host/DesktopHost.h"
+#include "desktop/windows/XcbRunningWindows.h"
+#include "device/InstalledBeside.h"
+#include "platform/foundation/Notifications.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: orrery-desktop [--root DIR] [--scale N] [--dock-library PATH] [--script FILE|-]
+       orrery-desktop --autostart on|off [--root DIR]
+       orrery-desktop --preferences [--root DIR]
+       orrery-desktop --help | --version
+
+Shows the Orrery dock at the bottom edge of the primary monitor of the running
+X11 display (the left edge, vertical, with the setting vertLandscape), with the
+applications of the desktop's entries and the icons of the user's icon theme.
+
+Mouse: drag or scroll the wheel to turn the carousel, click an icon to start
+its application (or to bring its window forward when it runs), press and hold
+for the hold action. The right button or the menu key opens the preferences
+(Orrery Settings).
+
+  --root DIR        the settings, the first-run marker and the exchange file
+                    live under DIR (default: $XDG_DATA_HOME/orrery)
+  --scale N         window pixels per point, 0.5 to 4 (default: Xft.dpi / 96)
+  --dock-library P  the dock library to load
+  --script FILE     runs a scenario instead of waiting for the user ("-" reads
+                    standard input), on a clock that follows real time:
+                    tap INDEX | tap X Y | drag DX DY SECONDS | hold [INDEX]
+                    advance SECONDS | wait-for NAME SECONDS | alert BUTTON
+                    write KEY -TYPE VALUE... | post NAME | snapshot FILE | dump
+  --autostart on    starts the dock with the session (writes
+                    $XDG_CONFIG_HOME/autostart/orrery-desktop.desktop)
+  --autostart off   no longer does (removes that file)
+  --preferences     opens Orrery Settings on the same settings and ends
+
+Exit status: 0 at the end, 1 when the dock failed, 2 for a bad option or
+scenario line, 3 when no display can be opened.)";
+
+struct Arguments {
+    desktop::HostOptions host;
+    std::string script;
+    std::optional<bool> autostart;
+    bool preferences = false;
+    bool rootGiven = false;
+};
+
+int usageError(const std::string& message) {
+    std::cerr << "orrery-desktop: " << message << "\n" << kUsage << std::endl;
+    return desktop::kHostBadInput;
+}
+
+std::filesystem::path defaultRoot() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data == '/') return std::filesystem::path(data) / "orrery";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "") / ".local/share/orrery";
+}
+
+std::optional<std::string> defaultDockLibrary() {
+#ifdef ORRERY_DOCK_LIBRARY
+    if (auto installed = device::installedBesideThisProgram(ORRERY_INSTALLED_DOCK_LIBRARY)) return installed->string();
+    return std::string(ORRERY_DOCK_LIBRARY);
+#else
+    return std::nullopt;
+#endif
+}
+
+std::string preferencesProgram() {
+    if (auto installed = device::installedBesideThisProgram("orrery-settings")) return installed->string();
+    return ORRERY_SETTINGS_PROGRAM;
+}
+
+std::filesystem::path thisProgram() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("orrery-desktop") : path;
+}
+
+std::optional<int> parse(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage << std::endl;
+            return desktop::kHostOk;
+        }
+        if (arg == "--version") {
+            std::cout << "orrery-desktop " << ORRERY_VERSION << std::endl;
+            return desktop::kHostOk;
+        }
+        if (arg == "--preferences") {
+            args.preferences = true;
+            continue;
+        }
+        if (arg != "--root" && arg != "--scale" && arg != "--dock-library" && arg != "--script" && arg != "--autostart")
+            return usageError("unknown option " + std::string(arg));
+        auto v = value();
+        if (!v) return usageError(std::string(arg) + " needs a value");
+        if (arg == "--root") {
+            args.host.root = *v;
+            args.rootGiven = true;
+        } else if (arg == "--scale") {
+            char* end = nullptr;
+            double scale = std::strtod(v->c_str(), &end);
+            if (*end != '\0' || !(scale >= 0.5 && scale <= 4))
+                return usageError("--scale needs a number from 0.5 to 4");
+            args.host.scale = scale;
+        } else if (arg == "--dock-library") {
+            args.host.dockLibraryPath = *v;
+        } else if (arg == "--script") {
+            args.script = *v;
+        } else if (*v == "on" || *v == "off") {
+            args.autostart = *v == "on";
+        } else {
+            return usageError("--autostart takes on or off");
+        }
+    }
+    return std::nullopt;
+}
+
+int autostart(const Arguments& args) {
+    std::string problem;
+    bool done = false;
+    if (*args.autostart) {
+        std::vector<std::string> command{thisProgram().string()};
+        if (args.rootGiven) command.insert(command.end(), {"--root", args.host.root.string()});
+        done = desktop::enableAutostart(command, problem);
+    } else {
+        done = desktop::disableAutostart(problem);
+    }
+    if (!done) {
+        std::cerr << "orrery-desktop: " << problem << std::endl;
+        return desktop::kHostFailed;
+    }
+    std::cout << "orrery-desktop: autostart " << (*args.autostart ? "on: " : "off: ")
+              << desktop::autostartEntryPath().string() << std::endl;
+    return desktop::kHostOk;
+}
+
+// Said once: without a session bus live settings and badges do not arrive.
+void sayWhenNoSessionBus() {
+    const auto why = foundation::sessionBusUnreachable();
+    if (!why) return;
+    std::cerr << "orrery-desktop: no session bus is running (" << *why
+              << "): settings changed in Orrery Settings arrive only after a restart, and no badges arrive"
+              << std::endl;
+    foundation::useInProcessSystemCenter();
+}
+
+std::shared_ptr<springboard::HomeScreenSource> desktopSource(double scale, std::string&) {
+    auto& loop = foundation::RunLoop::main();
+    std::string problem;
+    auto windows = desktop::XcbRunningWindows::connect(loop, problem);
+    if (!windows) std::cerr << "orrery-desktop: running applications are not shown: " << problem << std::endl;
+    std::unique_ptr<desktop::LauncherEntryBadges> badges;
+    if (foundation::systemCenterUsesBus()) {
+        badges = desktop::LauncherEntryBadges::connect(loop, problem);
+        if (!badges) std::cerr << "orrery-desktop: badges are not shown: " << problem << std::endl;
+    }
+    return std::make_shared<desktop::DesktopHomeScreenSource>(scale, std::move(windows), std::move(badges));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;  // its start time is the program's
+    args.host.root = defaultRoot();
+    args.host.dockLibraryPath = defaultDockLibrary();
+    if (auto done = parse(argc, argv, args)) return *done;
+    if (args.autostart) return autostart(args);
+
+    std::error_code error;
+    std::filesystem::create_directories(args.host.root, error);
+    args.host.root = std::filesystem::absolute(args.host.root, error);
+    if (!std::filesystem::is_directory(args.host.root)) {
+        std::cerr << "orrery-desktop: cannot use " << args.host.root << " for the settings" << std::endl;
+        return desktop::kHostFailed;
+    }
+    args.host.preferencesProgram = preferencesProgram();
+    if (args.preferences) {
+        std::string root = args.host.root.string();
+        execl(args.host.preferencesProgram.c_str(), args.host.preferencesProgram.c_str(), "--root", root.c_str(),
+              static_cast<char*>(nullptr));
+        std::cerr << "orrery-desktop: cannot open the preferences (" << args.host.preferencesProgram << ")"
+                  << std::endl;
+        return desktop::kHostFailed;
+    }
+    std::ifstream file;
+    if (args.script == "-") {
+        args.host.script = &std::cin;
+    } else if (!args.script.empty()) {
+        file.open(args.script);
+        if (!file) {
+            std::cerr << "orrery-desktop: cannot read the script " << args.script << std::endl;
+            return desktop::kHostFailed;
+        }
+        args.host.script = &file;
+    }
+    sayWhenNoSessionBus();
+    int code = desktop::runDesktopHost(args.host, desktopSource);
+    if (code != desktop::kHostRespring) return code;
+    // A respring starts the dock anew, the library loaded afresh.
+    std::cout << "orrery-desktop: respring: starting again" << std::endl;
+    std::string program = thisProgram().string();
+    execv(program.c_str(), argv);
+    std::cerr << "orrery-desktop: cannot start again: " << program << std::endl;
+    return desktop::kHostFailed;
+}
