@@ -9,6 +9,7 @@
 #include "device/DeviceSession.h"
 #include "device/window/DockFacts.h"
 #include "device/window/ScreenFrames.h"
+#include "device/window/SimulatorWindow.h"
 #include "device/window/StepScroller.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -85,6 +86,7 @@ public:
         if (int fd = window_->eventDescriptor(); fd >= 0) eventSource_ = loop().addFdSource(fd, POLLIN, [](short) {});
         ui::Screen::main().setScale(scale);  // snapshots and the directory's icons at the window's pixels
         frames_.emplace(scale);
+        frames_->setFrameInterval(device::displayRefreshInterval(window_->sdlWindow()));
         frames_->setDrawsAlerts(false);
         alerts_.emplace(scale);
 
@@ -185,7 +187,7 @@ private:
         double start = realSeconds(), clockStart = loop().now();
         for (double elapsed = 0; elapsed < seconds; elapsed = realSeconds() - start) {
             handleEvents();
-            loop().runOnce(std::min({seconds - elapsed, device::ScreenFrames::kFrameInterval, waitSeconds()}));
+            loop().runOnce(std::min({seconds - elapsed, frames_->frameInterval(), waitSeconds()}));
             if (clock) loop().advanceTo(clockStart + std::min(seconds, realSeconds() - start));
             showFrame();
         }
@@ -282,7 +284,7 @@ private:
         SDL_PumpEvents();
         if (window_->eventsPending()) return 0;
         double wait = frames_->secondsUntilDue(loop().now());
-        if (scroller_.isScrolling()) wait = std::min(wait, device::ScreenFrames::kFrameInterval);
+        if (scroller_.isScrolling()) wait = std::min(wait, frames_->frameInterval());
         // Preferences closed are noticed within a second; otherwise the loop sleeps until woken.
         if (preferences_ > 0) wait = std::min(wait, 1.0);
         return std::min(wait, 3600.0);

@@ -132,9 +132,9 @@ SimulatorWindow::~SimulatorWindow() {
     SDL_Quit();
 }
 
-double SimulatorWindow::refreshInterval() const {
+double displayRefreshInterval(SDL_Window* window) {
     SDL_DisplayMode mode;
-    const int display = SDL_GetWindowDisplayIndex(window_);
+    const int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 0;
     return 1.0 / mode.refresh_rate;
 }

@@ -23,6 +23,9 @@ namespace device {
 // Copies the frame's premultiplied pixels into a streaming ARGB8888 texture
 // of its size; false when the texture cannot be locked.
 bool copyFrameIntoTexture(SDL_Texture* texture, const ui::Image& frame);
+// Seconds between refreshes of the display the window is on, by its display
+// mode; 0 when the display does not say.
+double displayRefreshInterval(SDL_Window* window);
 
 class SimulatorWindow {
 public:
@@ -43,9 +46,7 @@ public:
     bool present(const ui::Image& frame);
     // The window lost its pixels (exposed, resized): the next present copies all.
     void repaintWhole() { shown_.forget(); }
-    // Seconds between refreshes of the display the window is on, by its
-    // display mode; 0 when the display does not say.
-    double refreshInterval() const;
+    double refreshInterval() const { return displayRefreshInterval(window_); }
     // The descriptor that becomes readable when window events arrive, or -1
     // when the video driver has none to offer.
     int eventDescriptor() const;
