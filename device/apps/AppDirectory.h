@@ -5,7 +5,10 @@
 // The folders are read once per change of "/Applications" (a bundle added,
 // removed or replaced; the installers here do each by a rename there), and
 // then only the bundles whose Info.plist changed; a change this process makes
-// itself is applied without reading anything.
+// itself is applied without reading anything. A bundle edited in place by
+// another process, without a rename in "/Applications", shows at the next
+// change there. Folders whose names start with "." are installers' work in
+// progress and never listed.
 #pragma once
 
 #include "platform/foundation/DeviceFiles.h"

@@ -161,6 +161,7 @@ public:
     std::optional<PlistValue> take() { return failed_ ? std::nullopt : std::move(root_); }
 
     void start(const char* name) {
+        if (failed_) return;
         const Tag tag = tagOf(name);
         if (scalar_ || root_ || tag == Tag::unknown) return fail();
         if (tag == Tag::plist) {
@@ -170,7 +171,7 @@ public:
         }
         if (!stack_.empty() && stack_.back().isDict && (tag == Tag::key) == stack_.back().key.has_value())
             return fail();  // a dictionary alternates keys and values
-        if (!stack_.empty() && !stack_.back().isDict && tag == Tag::key) return fail();
+        if (tag == Tag::key && (stack_.empty() || !stack_.back().isDict)) return fail();  // a key outside a dictionary
         if (tag == Tag::dict || tag == Tag::array) {
             stack_.push_back(Container{tag == Tag::dict, {}, {}, std::nullopt});
             return;
@@ -200,6 +201,7 @@ public:
     }
 
     void text(const char* s, int length) {
+        if (failed_) return;
         if (scalar_) {
             text_.append(s, std::size_t(length));
         } else if (!allSpace(std::string_view(s, std::size_t(length)))) {
