@@ -83,11 +83,8 @@ foreach(program IN LISTS programs)
   endif()
 endforeach()
 
-# The desktop entry of the dock, when the desktop host is built, and the
-# application icon drawn from the product's artwork.
-if(TARGET orrery-desktop)
-  install(FILES ${ORRERY_PACKAGING_DIR}/orrery.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-endif()
+# The application icon, drawn from the product's artwork (the desktop
+# entries that name it are installed with the desktop host).
 add_executable(orrery_application_icon ${ORRERY_PACKAGING_DIR}/DrawApplicationIcon.cpp)
 target_link_libraries(orrery_application_icon PRIVATE PkgConfig::CAIRO)
 set(icon_theme ${PROJECT_BINARY_DIR}/icons/hicolor)

@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
     device::useHostApplications(
         [] { return std::make_shared<desktop::DesktopHomeScreenSource>(2.0, nullptr, nullptr); });
-    return device::settingsapp::settingsMain(argc, argv);
+    return device::settingsapp::settingsMain("orrery-settings", argc, argv);
 }

@@ -22,9 +22,10 @@ constexpr bool kWindowBuilt = true;
 constexpr bool kWindowBuilt = false;
 #endif
 
-constexpr const char* kUsage = R"(usage: settings-sim [--root DIR] --headless --script FILE|- [--bundle DIR]
-       settings-sim [--root DIR] [--scale N] [--bundle DIR]
-       settings-sim --help | --version)";
+std::string usage(const std::string& program) {
+    return "usage: " + program + " [--root DIR] --headless --script FILE|- [--bundle DIR]\n       " + program +
+           " [--root DIR] [--scale N] [--bundle DIR]\n       " + program + " --help | --version";
+}
 constexpr const char* kHelpHead = R"(
 Runs the simulated Settings application on the device root DIR (set up with
 the stock applications on first boot): --root DIR or --root=DIR, else
@@ -79,11 +80,11 @@ std::filesystem::path defaultBundle() {
 
 namespace device::settingsapp {
 
-int settingsMain(int argc, char** argv) {
+int settingsMain(const std::string& program, int argc, char** argv) {
     device::settingsapp::SettingsOptions options;
     options.builtBundle = defaultBundle();
     device::SimulatorRun run;
-    arguments::CommandLine line("settings-sim", kUsage, help);
+    arguments::CommandLine line(program, usage(program), help);
     device::addSimulatorRunOptions(line.rootOption(), run).text("--bundle", "DIR", [&](const std::string& bundle) {
         options.builtBundle = bundle;
     });
@@ -98,7 +99,7 @@ int settingsMain(int argc, char** argv) {
     if (run.script == "-") return device::settingsapp::runScenario(std::cin, options);
     std::ifstream file(run.script);
     if (!file) {
-        std::cerr << "settings-sim: cannot read the script " << run.script << std::endl;
+        std::cerr << program << ": cannot read the script " << run.script << std::endl;
         return device::kScenarioFailed;
     }
     return device::settingsapp::runScenario(file, options);

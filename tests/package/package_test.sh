@@ -107,6 +107,10 @@ libsystemd0;libsystemd (sd-bus)
 libpango-1\.0-0|libpangocairo-1\.0-0|libglib2\.0-0;Pango and GLib
 libsdl2-2\.0-0;SDL
 libturbojpeg0;libjpeg-turbo
+libexpat1;Expat
+librsvg2-2;librsvg
+libx11-6|libxcb1|libxcb-ewmh2|libxcb-icccm4|libxrandr2;XCB and Xlib, with XRandR
+libstartup-notification0;libstartup-notification
 LIBRARIES
   [ -n "$acknowledged" ] || fail "the package depends on $dependency, which the acknowledgements do not name"
   grep -qxF "$acknowledged" "$doc/ACKNOWLEDGEMENTS" || fail "the acknowledgements lack $acknowledged (for $dependency)"
