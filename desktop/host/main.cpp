@@ -5,6 +5,7 @@
 #include "desktop/host/DesktopHost.h"
 #include "desktop/windows/XcbRunningWindows.h"
 #include "device/InstalledBeside.h"
+#include "tools/arguments/CommandLine.h"
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: orrery-desktop [--root DIR] [--scale N] [--dock-library PATH] [--script FILE|-]
        orrery-desktop --autostart on|off [--root DIR]
        orrery-desktop --preferences [--root DIR]
-       orrery-desktop --help | --version
-
+       orrery-desktop --help | --version)";
+constexpr const char* kHelp = R"(
 Shows the Orrery dock at the bottom edge of the primary monitor of the running
 X11 display (the left edge, vertical, with the setting vertLandscape), with the
 applications of the desktop's entries and the icons of the user's icon theme.
@@ -59,11 +59,6 @@ struct Arguments {
     bool rootGiven = false;
 };
 
-int usageError(const std::string& message) {
-    std::cerr << "orrery-desktop: " << message << "\n" << kUsage << std::endl;
-    return desktop::kHostBadInput;
-}
-
 std::filesystem::path defaultRoot() {
     const char* data = std::getenv("XDG_DATA_HOME");
     if (data && *data == '/') return std::filesystem::path(data) / "orrery";
@@ -92,47 +87,25 @@ std::filesystem::path thisProgram() {
 }
 
 std::optional<int> parse(int argc, char** argv, Arguments& args) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        auto value = [&]() -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
-            return std::string(argv[++i]);
-        };
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage << std::endl;
-            return desktop::kHostOk;
-        }
-        if (arg == "--version") {
-            std::cout << "orrery-desktop " << ORRERY_VERSION << std::endl;
-            return desktop::kHostOk;
-        }
-        if (arg == "--preferences") {
-            args.preferences = true;
-            continue;
-        }
-        if (arg != "--root" && arg != "--scale" && arg != "--dock-library" && arg != "--script" && arg != "--autostart")
-            return usageError("unknown option " + std::string(arg));
-        auto v = value();
-        if (!v) return usageError(std::string(arg) + " needs a value");
-        if (arg == "--root") {
-            args.host.root = *v;
-            args.rootGiven = true;
-        } else if (arg == "--scale") {
-            char* end = nullptr;
-            double scale = std::strtod(v->c_str(), &end);
-            if (*end != '\0' || !(scale >= 0.5 && scale <= 4))
-                return usageError("--scale needs a number from 0.5 to 4");
-            args.host.scale = scale;
-        } else if (arg == "--dock-library") {
-            args.host.dockLibraryPath = *v;
-        } else if (arg == "--script") {
-            args.script = *v;
-        } else if (*v == "on" || *v == "off") {
-            args.autostart = *v == "on";
-        } else {
-            return usageError("--autostart takes on or off");
-        }
-    }
+    arguments::CommandLine line("orrery-desktop", kUsage, [] { return std::string(kHelp); });
+    double scale = 0;
+    line.text("--root", "DIR",
+              [&](const std::string& root) {
+                  args.host.root = root;
+                  args.rootGiven = true;
+              })
+        .option("--scale", "N", arguments::numberIn(0.5, 4, scale))
+        .text("--dock-library", "PATH", [&](const std::string& path) { args.host.dockLibraryPath = path; })
+        .text("--script", "FILE|-", args.script)
+        .option("--autostart", "on|off",
+                [&](const std::string& value) -> std::optional<std::string> {
+                    if (value != "on" && value != "off") return "takes on or off";
+                    args.autostart = value == "on";
+                    return std::nullopt;
+                })
+        .flag("--preferences", [&] { args.preferences = true; });
+    if (auto status = line.parse(argc, argv)) return status;
+    if (scale > 0) args.host.scale = scale;
     return std::nullopt;
 }
 

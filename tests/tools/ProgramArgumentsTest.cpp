@@ -26,6 +26,17 @@ const Program kPrograms[] = {
     {"orrery-device", ORRERY_DEVICE_PATH, {"--script"}},
 };
 
+// The desktop's programs share the parser, but keep their settings under the
+// user's data folder rather than a device root from the environment.
+std::vector<Program> everyProgram() {
+    std::vector<Program> programs(std::begin(kPrograms), std::end(kPrograms));
+#ifdef ORRERY_DESKTOP_PATH
+    programs.push_back({"orrery-desktop", ORRERY_DESKTOP_PATH, {}});
+    programs.push_back({"orrery-settings", ORRERY_SETTINGS_PATH, {}});
+#endif
+    return programs;
+}
+
 class ProgramArguments : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +58,7 @@ protected:
 };
 
 TEST_F(ProgramArguments, VersionNamesTheProgram) {
-    for (const Program& program : kPrograms) {
+    for (const Program& program : everyProgram()) {
         const Outcome version = runProgram(program.path, {"--version"}, scratch_);
         EXPECT_EQ(version.exitStatus, 0) << program.name;
         EXPECT_EQ(version.out, std::string(program.name) + " " + ORRERY_VERSION + "\n");
@@ -55,7 +66,7 @@ TEST_F(ProgramArguments, VersionNamesTheProgram) {
 }
 
 TEST_F(ProgramArguments, ABadArgumentGetsTheShortUsageNotTheWholeHelp) {
-    for (const Program& program : kPrograms) {
+    for (const Program& program : everyProgram()) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"--frobnicate"}, std::vector<std::string>{"--root"},
               std::vector<std::string>{"stray", "--root", "x"}}) {
