@@ -1,7 +1,7 @@
 #include "desktop/badges/LauncherEntryBadges.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/desktop/support/ChildProcess.h"
-#include "tests/desktop/support/PrivateBus.h"
+#include "tests/support/PrivateBus.h"
 #include "tests/desktop/support/PumpUntil.h"
 #include "tests/desktop/support/ScopedEnvironment.h"
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 using desktop::LauncherEntryBadges;
-using desktop_test::onSessionBus;
-using desktop_test::rerunOnPrivateBus;
+using testsupport::onSessionBus;
+using testsupport::rerunOnPrivateBus;
 using foundation::RunLoop;
 
 using desktop_test::pumpUntil;

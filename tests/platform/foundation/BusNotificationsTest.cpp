@@ -1,5 +1,6 @@
 #include "platform/foundation/Notifications.h"
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/PrivateBus.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,8 @@ using namespace foundation;
 
 namespace {
 
-constexpr const char* kDbusRunSession = "/usr/bin/dbus-run-session";
-
-bool onSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; }
-
-// Runs the current test again in a child on a private session bus and
-// reports its outcome as this test's.
-void rerunOnPrivateBus() {
-    if (access(kDbusRunSession, X_OK) != 0)
-        GTEST_SKIP() << "no session bus, and no " << kDbusRunSession << " to start a private one";
-    char self[PATH_MAX] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
-    pid_t child = fork();
-    if (child == 0) {
-        execl(kDbusRunSession, kDbusRunSession, "--", self, filter.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on a private bus failed";
-}
+using testsupport::onSessionBus;
+using testsupport::rerunOnPrivateBus;
 
 template <typename Done>
 bool pumpMainLoopUntil(Done done) {

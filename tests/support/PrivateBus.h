@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace desktop_test {
+namespace testsupport {
 
 inline bool onSessionBus() { return std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr; }
 
@@ -32,4 +32,4 @@ inline void rerunOnPrivateBus() {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on a private bus failed";
 }
 
-}  // namespace desktop_test
+}  // namespace testsupport
