@@ -14,8 +14,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Switch.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace device::settingsapp {
 namespace {
@@ -44,14 +42,6 @@ bool isShown(const ui::View& view) {
         if (v->isHidden() || v->alpha() <= 0) return false;
     }
     return true;
-}
-
-std::optional<std::string> readHostFile(const std::string& hostFile) {
-    std::ifstream in(hostFile, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 }  // namespace
@@ -217,7 +207,11 @@ struct SettingsExecutor {
         return Outcome::done();
     }
     Outcome operator()(const command::Put& c) const {
-        auto bytes = readHostFile(c.hostFile);
+        foundation::DeviceReadProblem problem{};
+        auto bytes = foundation::readHostFile(c.hostFile, &problem);
+        if (problem == foundation::DeviceReadProblem::tooLarge)
+            return Outcome::badArgument("the host file " + c.hostFile + " is larger than the " +
+                                        std::to_string(foundation::kMaxDeviceFileBytes) + " bytes a device file may hold");
         if (!bytes) return Outcome::badArgument("cannot read the host file " + c.hostFile);
         if (!foundation::replaceDeviceFile(c.devicePath, *bytes)) return Outcome::failure("cannot write " + c.devicePath);
         return Outcome::done();

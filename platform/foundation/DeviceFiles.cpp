@@ -341,15 +341,20 @@ bool OpenDeviceFile::unchangedAtItsPath() const {
            stampOf(info) == stamp_;
 }
 
-std::optional<std::string> OpenDeviceFile::contents(DeviceReadProblem* problem) const {
+namespace {
+
+// The whole content of an open file from its start, refused past
+// kMaxDeviceFileBytes: first by the size it had when opened, then again while
+// reading a file that grows.
+std::optional<std::string> readBounded(int fd, std::uint64_t sizeWhenOpened, DeviceReadProblem* problem) {
     auto refuse = [&](DeviceReadProblem why) -> std::optional<std::string> {
         if (problem) *problem = why;
         return std::nullopt;
     };
-    if (std::uint64_t(stamp_.size) > kMaxDeviceFileBytes) return refuse(DeviceReadProblem::tooLarge);
+    if (sizeWhenOpened > kMaxDeviceFileBytes) return refuse(DeviceReadProblem::tooLarge);
     // Room for one byte more than the stamp's size: a read that comes back
     // short has reached the end, so a file that did not grow takes one call.
-    std::string contents(std::size_t(stamp_.size) + 1, '\0');
+    std::string contents(std::size_t(sizeWhenOpened) + 1, '\0');
     std::size_t have = 0;
     for (;;) {
         if (have == contents.size()) {
@@ -357,7 +362,7 @@ std::optional<std::string> OpenDeviceFile::contents(DeviceReadProblem* problem) 
             contents.resize(std::min(contents.size() * 2, kMaxDeviceFileBytes + 1));
         }
         const std::size_t room = contents.size() - have;
-        ssize_t got = pread(fd_.get(), contents.data() + have, room, off_t(have));
+        ssize_t got = pread(fd, contents.data() + have, room, off_t(have));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return refuse(DeviceReadProblem::unreadable);
         have += std::size_t(got);
@@ -367,6 +372,22 @@ std::optional<std::string> OpenDeviceFile::contents(DeviceReadProblem* problem) 
     contents.resize(have);
     if (problem) *problem = DeviceReadProblem::none;
     return contents;
+}
+
+}  // namespace
+
+std::optional<std::string> OpenDeviceFile::contents(DeviceReadProblem* problem) const {
+    return readBounded(fd_.get(), std::uint64_t(stamp_.size), problem);
+}
+
+std::optional<std::string> readHostFile(const std::filesystem::path& path, DeviceReadProblem* problem) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (!fd || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (problem) *problem = !fd && errno == ENOENT ? DeviceReadProblem::missing : DeviceReadProblem::cannotOpen;
+        return std::nullopt;
+    }
+    return readBounded(fd.get(), std::uint64_t(status.st_size), problem);
 }
 
 // Files are opened non-blocking throughout: a FIFO planted at a path must not

@@ -121,6 +121,9 @@ bool createEmptyDeviceFile(std::string_view devicePath);
 // The whole content, or nothing when missing, not a regular file, larger than
 // kMaxDeviceFileBytes or unreadable; `problem`, when given, says which.
 std::optional<std::string> readDeviceFile(std::string_view devicePath, DeviceReadProblem* problem = nullptr);
+// A file of the host (a path outside the device root, given by the user), read
+// under the same bound: only a regular file, never waiting on a FIFO.
+std::optional<std::string> readHostFile(const std::filesystem::path& path, DeviceReadProblem* problem = nullptr);
 // Atomic replace: writes a temporary file in the same folder, flushes it and
 // renames it over the target. Readers see the old or the new file, never a
 // partial one; on failure the old file stays as it was and errno says why.

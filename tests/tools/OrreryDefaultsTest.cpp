@@ -433,6 +433,13 @@ TEST_F(OrreryDefaults, ImportRefusesWhatIsNotASettingsDictionaryAndChangesNothin
     const Outcome directory = tool({"import", scratch_.string()});
     EXPECT_NE(directory.err.find("not a regular file"), std::string::npos) << directory.err;
     EXPECT_EQ(slurp(settingsPath_), before);
+    // A sparse file far past the bound is refused by its size, unread.
+    std::ofstream(exchange, std::ios::binary | std::ios::trunc) << "<";
+    std::filesystem::resize_file(exchange, std::uintmax_t(64) << 30);
+    const Outcome huge = tool({"import", exchange.string()});
+    EXPECT_EQ(huge.exitStatus, 1);
+    EXPECT_NE(huge.err.find("larger than the 16777216 bytes a settings file may hold"), std::string::npos) << huge.err;
+    EXPECT_EQ(slurp(settingsPath_), before);
 
     // Forced, the out-of-range value goes in; keys the dock does not know need no force.
     std::ofstream(exchange, std::ios::binary | std::ios::trunc)

@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 namespace tools {
@@ -84,12 +83,15 @@ void removeSettingOrFail(const std::string& key) {
 foundation::PlistDict readDictionaryFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) throw Failure{kFileFailure, "no file at " + path.string()};
-    const std::string problem = readProblem(path);
-    if (problem != kNotADictionary) throw Failure{kFileFailure, "cannot read " + path.string() + ": " + problem};
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) throw Failure{kFileFailure, "cannot read " + path.string()};
-    const auto dict = foundation::parsePlistDict(bytes);
+    foundation::DeviceReadProblem problem{};
+    const auto bytes = foundation::readHostFile(path, &problem);
+    if (problem == foundation::DeviceReadProblem::tooLarge)
+        throw Failure{kFileFailure, "cannot read " + path.string() + ": larger than the " +
+                                        std::to_string(foundation::kMaxDeviceFileBytes) + " bytes a settings file may hold"};
+    if (problem == foundation::DeviceReadProblem::cannotOpen)
+        throw Failure{kFileFailure, "cannot read " + path.string() + ": " + readProblem(path)};
+    if (!bytes) throw Failure{kFileFailure, "cannot read " + path.string()};
+    const auto dict = foundation::parsePlistDict(*bytes);
     if (!dict) throw Failure{kFileFailure, "cannot import " + path.string() + ": " + kNotADictionary};
     return *dict;
 }

@@ -108,30 +108,42 @@ TEST_F(foundation_DeviceFiles, ReadingAFolderGivesNothing) {
 
 // Every read is held to the settings file's limit before a byte is read: a
 // sparse 64 GiB file costs nothing, and the reason is told apart.
+// A device path and a host path the user names are read under one bound.
 TEST_F(foundation_DeviceFiles, ReadsAreBoundedBeforeAnyByteIsRead) {
+    using Reader = std::function<std::optional<std::string>(const std::string& devicePath, DeviceReadProblem*)>;
+    const std::pair<const char*, Reader> readers[] = {
+        {"device file", [](const std::string& path, DeviceReadProblem* p) { return readDeviceFile(path, p); }},
+        {"host file", [this](const std::string& path, DeviceReadProblem* p) { return readHostFile(root / path.substr(1), p); }},
+    };
     struct Case {
         std::uintmax_t size;
         DeviceReadProblem problem;
     };
-    for (const Case c : {Case{kMaxDeviceFileBytes, DeviceReadProblem::none},
-                         Case{kMaxDeviceFileBytes + 1, DeviceReadProblem::tooLarge},
-                         Case{std::uintmax_t(64) << 30, DeviceReadProblem::tooLarge}}) {
-        SCOPED_TRACE(c.size);
-        fs::create_directories(root / "var");
-        std::ofstream(root / "var/big").put('x');
-        fs::resize_file(root / "var/big", c.size);
-        DeviceReadProblem problem = DeviceReadProblem::unreadable;
-        const auto bytes = readDeviceFile("/var/big", &problem);
-        EXPECT_EQ(problem, c.problem);
-        EXPECT_EQ(bytes.has_value(), c.problem == DeviceReadProblem::none);
-        EXPECT_EQ(bytes ? bytes->size() : 0, bytes ? c.size : 0);
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        for (const Case c : {Case{kMaxDeviceFileBytes, DeviceReadProblem::none},
+                             Case{kMaxDeviceFileBytes + 1, DeviceReadProblem::tooLarge},
+                             Case{std::uintmax_t(64) << 30, DeviceReadProblem::tooLarge}}) {
+            SCOPED_TRACE(c.size);
+            fs::create_directories(root / "var");
+            std::ofstream(root / "var/big").put('x');
+            fs::resize_file(root / "var/big", c.size);
+            DeviceReadProblem problem = DeviceReadProblem::unreadable;
+            const auto bytes = read("/var/big", &problem);
+            EXPECT_EQ(problem, c.problem);
+            EXPECT_EQ(bytes.has_value(), c.problem == DeviceReadProblem::none);
+            EXPECT_EQ(bytes ? bytes->size() : 0, bytes ? c.size : 0);
+        }
+        DeviceReadProblem problem{};
+        EXPECT_FALSE(read("/var/none", &problem));
+        EXPECT_EQ(problem, DeviceReadProblem::missing);
+        fs::create_directories(root / "var/folder");
+        EXPECT_FALSE(read("/var/folder", &problem));
+        EXPECT_EQ(problem, DeviceReadProblem::cannotOpen);
+        ASSERT_EQ(mkfifo((root / "var/fifo").c_str(), 0600), 0);
+        EXPECT_FALSE(read("/var/fifo", &problem)) << "a FIFO must not hold the reader";
+        fs::remove(root / "var/fifo");
     }
-    DeviceReadProblem problem{};
-    EXPECT_FALSE(readDeviceFile("/var/none", &problem));
-    EXPECT_EQ(problem, DeviceReadProblem::missing);
-    fs::create_directories(root / "var/folder");
-    EXPECT_FALSE(readDeviceFile("/var/folder", &problem));
-    EXPECT_EQ(problem, DeviceReadProblem::cannotOpen);
 }
 
 TEST_F(foundation_DeviceFiles, FailedReplaceLeavesTheOldFile) {
