@@ -1,24 +1,34 @@
 #!/usr/bin/env bash
-# Runs a command under a private X server (Xvfb) once the server answers. A
-# server that never answers (its display number taken at the same moment by
-# another test's) is tried again on another number, up to three times.
+# Runs a command under a private X server (Xvfb) once the server answers.
+# The server picks a free display number itself (-displayfd), so tests that
+# start servers at the same moment never share one.
 #   in-x-server.sh WIDTHxHEIGHTxDEPTH COMMAND [ARG...]
 set -euo pipefail
 screen="$1"
 shift
-if [ -n "${ORRERY_X_SERVER_STARTED:-}" ]; then
-  unset ORRERY_X_SERVER_STARTED
-  for _ in $(seq 100); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && exec "$@"
-    sleep 0.1
-  done
-  exit 75
-fi
-for _ in 1 2 3; do
-  status=0
-  ORRERY_X_SERVER_STARTED=1 xvfb-run -a -n "$((100 + RANDOM % 800))" -s "-screen 0 $screen" bash "$0" "$screen" "$@" ||
-    status=$?
-  [ "$status" -eq 75 ] || exit "$status"
+command -v Xvfb >/dev/null || { echo "in-x-server.sh: Xvfb is not installed (scripts/setup.sh installs it)" >&2; exit 77; }
+work="$(mktemp -d)"
+server=""
+cleanup() {
+  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 143" TERM INT HUP
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$work/display" 2>"$work/log" &
+server=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && grep -q '^[0-9][0-9]*$' "$work/display" && break
+  kill -0 "$server" 2>/dev/null || break
+  sleep 0.05
 done
-echo "in-x-server.sh: no X server answered in three tries" >&2
-exit 1
+if ! grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; then
+  echo "in-x-server.sh: the X server did not start:" >&2
+  cat "$work/log" >&2
+  exit 1
+fi
+export DISPLAY=":$(cat "$work/display")"
+unset XAUTHORITY
+status=0
+"$@" || status=$?
+exit "$status"
