@@ -4,6 +4,7 @@
 #include "contract/ValueConversion.h"
 #include "desktop/host/AlertWindow.h"
 #include "desktop/host/DesktopDump.h"
+#include "desktop/host/FirstSettings.h"
 #include "desktop/host/X11Display.h"
 #include "desktop/host/X11DockWindow.h"
 #include "device/DeviceSession.h"
@@ -95,6 +96,7 @@ public:
             std::cerr << "orrery-desktop: " << problem << std::endl;
             return kHostFailed;
         }
+        seedWithDesktopApplications(*source);
         device::HostSetup setup{source,
                                 springboard::ScreenShape{
                                     {placement_.screen.height, placement_.screen.width}, kLandscape, placement_.strip}};

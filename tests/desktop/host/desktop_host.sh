@@ -83,6 +83,14 @@ entry secret Secret Icon=alpha NoDisplay=true
 workarea() { xprop -root _NET_WORKAREA | sed 's/.*= //' | cut -d, -f1-4 | tr -d ' '; }
 [ "$(workarea)" = "0,0,1280,800" ] || fail "the work area before the dock is $(workarea)"
 
+# A new settings folder starts with the desktop's own applications, in the
+# dock's first-run shape, not with a phone's stock ones.
+printf 'dump\n' | "$dock" --root "$work/fresh" --scale 1 --script - 2>/dev/null | grep '^{' >"$work/dump.json" ||
+  fail "the first start on a new settings folder failed"
+[ "$(python3 -c "import json; d=json.load(open('$work/dump.json')); print((d['settings'], d['marker']))")" = \
+  "({'enabledApps': ['alpha', 'beta', 'noicon'], 'kListValue': '3'}, True)" ] ||
+  fail "a new settings folder starts with $(python3 -c "import json; print(json.load(open('$work/dump.json'))['settings'])")"
+
 "$defaults" --root "$root" write enabledApps -array alpha beta noicon >/dev/null
 "$defaults" --root "$root" write kListValue -string 0 >/dev/null
 "$defaults" --root "$root" write enabledLongHold -int-array 0 4 >/dev/null  # hold: the running filter
