@@ -264,6 +264,15 @@ std::optional<std::pair<int, int>> imageSize(const ui::Rect& bounds, double scal
     return std::pair{int(width), int(height)};
 }
 
+// A layer that paints only a colour (and a border) gives the same pixels
+// wherever its bounds origin is, as long as its bounds land on the same frame
+// pixels: a list's background stays as it was while the list scrolls.
+void placeOnFrame(ContentKey& content, Homography& toFrame) {
+    if (content.contents || content.image || !content.text.empty()) return;
+    toFrame = Homography::translation(content.bounds.minX(), content.bounds.minY()).then(toFrame);
+    content.bounds.origin = {};
+}
+
 // More boxes than this are drawn as the one box around them all.
 constexpr std::size_t kMaxDamageBoxes = 8;
 
@@ -368,9 +377,10 @@ private:
         PixelBox box = context.plane ? *context.plane : pixelsTouched(toFrame, extent, frame_);
         if (context.clip && !context.plane) box = box.intersection(*context.clip);
         Drawn& drawn = current_[&view];
-        drawn.look = {contentKey(view, plan.bounds), toFrame,         context.opacity * plan.opacity,
-                      shadowOf(layer, 1.0),          plan.way,        plan.oldLook,
-                      context.superview,             context.index,   box};
+        drawn.look = {contentKey(view, plan.bounds), toFrame,       context.opacity * plan.opacity,
+                      shadowOf(layer, 1.0),          plan.way,      plan.oldLook,
+                      context.superview,             context.index, box};
+        if (plan.way == Plan::Way::direct) placeOnFrame(drawn.look.content, drawn.look.toFrame);
         PixelBox reach = box;
         if (plan.way != Plan::Way::oldLook) {
             Context inner{drawn.look.opacity, context.clip, context.plane, &view, 0};

@@ -60,6 +60,7 @@ struct Screen {
     Screen() {
         root->setBackgroundColor(ui::Color{0.94, 0.94, 0.96, 1});
         list->setClipsToBounds(true);
+        list->setBackgroundColor(ui::Color{0.9, 0.9, 0.92, 1});
         list->setContentSize({200, 800});
         root->addSubview(list);
         for (int i = 0; i < 12; ++i) addRow(i);
@@ -180,6 +181,25 @@ TEST(render_Damage, DrawsAnewOnlyTheBoxesOfWhatChanged) {
     compositor.forgetFrame();
     compositor.render(*screen.root, clock.now());
     EXPECT_EQ(compositor.damage(), std::vector{all}) << "after something else drew over the frame";
+}
+
+// A scrolled list's own background lands on the same pixels: only the row
+// that moved is drawn anew.
+TEST(render_Damage, AScrolledBackgroundStaysAsItWas) {
+    auto root = solidView({0, 0, 200, 300}, ui::Color::white());
+    auto list = ui::ScrollView::make({0, 50, 200, 200});
+    list->setBackgroundColor(ui::Color{0.9, 0.9, 0.92, 1});
+    list->setClipsToBounds(true);
+    list->setContentSize({200, 600});
+    auto row = solidView({10, 20, 180, 30}, blue());
+    list->addSubview(row);
+    root->addSubview(list);
+    render::Compositor compositor(2.0);
+    compositor.render(*root, 0);
+    list->setContentOffset({0, 10});
+    auto frame = compositor.render(*root, 0);
+    EXPECT_TRUE(within(compositor.damage(), pixelsAround({10, 60, 180, 40}, 1)));
+    EXPECT_TRUE(samePixels(*frame, *render::renderToImage(*root, 0, 2.0)));
 }
 
 // A shadowed knob moved well away: its old box and its new one, each with
