@@ -546,12 +546,13 @@ void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, co
 }
 
 void Compositor::drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
-    // On the frame, a child reaching none of the damage is not drawn again.
+    // On the frame, a child reaching none of the damage is not drawn again
+    // (one outside a clipping view reaches nothing).
     const bool onDamage = &target == frameCanvas_ && target.clip();
     // A clipping view shows nothing of a child wholly outside its bounds:
     // such a child is not drawn at all (a long list, the pages of a home screen).
     std::optional<ui::Rect> shown;
-    if (view.layer().masksToBounds()) shown = view.layer().presentationBounds(time);
+    if (view.layer().masksToBounds() && !onDamage) shown = view.layer().presentationBounds(time);
     for (const auto& child : view.subviews()) {
         if (onDamage && !drawn_->reaches(*child, *target.clip())) continue;
         const Homography mapping = childMapping(*child, time);
