@@ -207,7 +207,7 @@ struct Plan {
     enum class Way { none, oldLook, flattened, direct } way = Way::none;
     double opacity = 0;
     ui::Rect bounds;
-    const ui::Image* oldLook = nullptr;
+    ui::Image::Ptr oldLook;  // held, so its identity stays unique while compared
     std::optional<PixelBox> clip;
 };
 
@@ -221,7 +221,7 @@ Plan planFor(const ui::View& view, double time, const Homography& toTarget) {
     if (!isSeen(view, plan.bounds, toTarget)) return plan;
     if (auto flip = runningFlip(view, time); flip && flip->showsOldLook()) {
         plan.way = Plan::Way::oldLook;
-        plan.oldLook = flip->transition->oldLook().get();
+        plan.oldLook = flip->transition->oldLook();
         return plan;
     }
     const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
@@ -347,7 +347,7 @@ private:
         double opacity;  // with its superlayers'
         ShadowStyle shadow;
         Plan::Way way;
-        const ui::Image* oldLook;
+        ui::Image::Ptr oldLook;
         // Its place among the layers drawn before and after it.
         const ui::View* superview;
         std::size_t index;

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
+#include "platform/ui/ViewTransition.h"
 #include "tests/platform/render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +126,13 @@ TEST(render_Damage, EveryFrameIsTheFrameAFullRedrawGives) {
          [&] { ui::View::animate(1.0, [&] { screen.card->setCenter({100, 150}); }); }},
         {"a third of the way", [&] { clock.advance(0.33); }},
         {"the card at rest", [&] { clock.advance(1); }},
+        {"the card flipping", [&] {
+             ui::transitionWithView(*screen.card, 0.5, ui::ViewTransitionOption::flipFromRight,
+                                    [&] { screen.card->setBackgroundColor(red()); });
+         }},
+        {"a fifth of the flip", [&] { clock.advance(0.1); }},
+        {"past half of the flip", [&] { clock.advance(0.2); }},
+        {"the flip over", [&] { clock.advance(1); }},
         {"the badge shown in front of the list",
          [&] {
              screen.badge->setHidden(false);
