@@ -247,13 +247,22 @@ bool touches(const PixelBox& a, const PixelBox& b) {
 
 // The frame pixels an extent (bounds coordinates) can touch through the
 // mapping, with a pixel around for antialiasing and bilinear filtering; all
-// of the frame when the extent cannot be mapped.
+// of the frame when the extent cannot be mapped. Min and max are kept apart:
+// near the horizon a corner may be infinite.
 PixelBox pixelsTouched(const Homography& toFrame, const ui::Rect& extent, const PixelBox& frame) {
-    auto box = mapBoundingBox(toFrame, extent);
-    if (!box) return frame;
+    auto corners = mapCorners(toFrame, extent);
+    if (!corners) return frame;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const auto& p : *corners) {
+        if (std::isnan(p.x) || std::isnan(p.y)) return frame;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
     auto clampTo = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
-    return {clampTo(std::floor(box->minX()) - 1, frame.x0, frame.x1), clampTo(std::floor(box->minY()) - 1, frame.y0, frame.y1),
-            clampTo(std::ceil(box->maxX()) + 1, frame.x0, frame.x1), clampTo(std::ceil(box->maxY()) + 1, frame.y0, frame.y1)};
+    return {clampTo(std::floor(x0) - 1, frame.x0, frame.x1), clampTo(std::floor(y0) - 1, frame.y0, frame.y1),
+            clampTo(std::ceil(x1) + 1, frame.x0, frame.x1), clampTo(std::ceil(y1) + 1, frame.y0, frame.y1)};
 }
 
 // The pixel size of an image of the bounds at the scale; nothing when it is

@@ -108,6 +108,25 @@ TEST_F(WindowFrames, AMovingCarouselDrawsFramesUntilItRests) {
     EXPECT_EQ(framesOver(5), 0u);
 }
 
+// The dock's 3D carousel turning: each frame, drawn only where damaged, is
+// the frame a fresh full redraw gives, and the screen around the dock is not
+// drawn again.
+TEST_F(WindowFrames, EveryFrameOfATurningCarouselIsTheFullRedraw) {
+    const ui::Window& window = *session_->homeScreen()->springBoard().window();
+    int differing = 0, whole = 0;
+    present_ = [&](const ui::Image& frame, const std::vector<render::PixelBox>& damage) {
+        ++presented_;
+        const auto fresh = render::renderToImage(window, foundation::RunLoop::main().now(), 1.0);
+        if (std::memcmp(frame.data(), fresh->data(), std::size_t(frame.stride()) * frame.pixelHeight()) != 0) ++differing;
+        for (const auto& box : damage) whole += box == render::PixelBox{0, 0, frame.pixelWidth(), frame.pixelHeight()};
+        return true;
+    };
+    run("drag -120 0 0.25");
+    EXPECT_GE(framesOver(0.5), 10u);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(whole, 0);
+}
+
 TEST_F(WindowFrames, ASettingsChangeDrawsTheNewDockThenStops) {
     run("write kListValue -int 7");
     run("post OrreryCarouselChangeNotification");
