@@ -182,7 +182,10 @@ bool SimulatorWindow::present(const ui::Image& frame, const std::vector<render::
         // Premultiplied pixels are the picture over black, which is what the window shows.
         const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         const std::uint8_t* pixels = frame.data() + std::size_t(box.y0) * frame.stride() + std::size_t(box.x0) * 4;
-        if (SDL_UpdateTexture(texture_, &rect, pixels, frame.stride()) != 0) return false;
+        if (SDL_UpdateTexture(texture_, &rect, pixels, frame.stride()) != 0) {
+            shown_.forget();  // what the window shows is no longer known
+            return false;
+        }
         SDL_RenderCopy(renderer_, texture_, &rect, &rect);
     }
     SDL_RenderPresent(renderer_);
