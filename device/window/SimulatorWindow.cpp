@@ -157,7 +157,11 @@ bool SimulatorWindow::ensureTexture(int width, int height) {
     }
     // Drawing and mouse positions in frame pixels, whatever the window's size.
     SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // The frame's pixels with their alpha ignored (premultiplied, they are
+    // the picture over black): copied, never blended, so a box copied over the
+    // last frame does not show it through, and copied as they are into a
+    // window of the same format.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     shown_.forget();
     width_ = width;
     height_ = height;
@@ -179,7 +183,6 @@ bool SimulatorWindow::present(const ui::Image& frame, const std::vector<render::
         SDL_RenderClear(renderer_);
     }
     for (const auto& box : boxes) {
-        // Premultiplied pixels are the picture over black, which is what the window shows.
         const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
         const std::uint8_t* pixels = frame.data() + std::size_t(box.y0) * frame.stride() + std::size_t(box.x0) * 4;
         if (SDL_UpdateTexture(texture_, &rect, pixels, frame.stride()) != 0) {
