@@ -2,8 +2,6 @@
 // gives must be byte for byte the frame a fresh compositor draws whole, and
 // what it draws anew is only the boxes of what changed.
 #include "platform/render/Compositor.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -20,13 +18,6 @@
 namespace {
 
 using namespace render_test;
-
-struct ManualTime {
-    explicit ManualTime(double start) { foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>(start)); }
-    ~ManualTime() { foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>()); }
-    double now() const { return foundation::RunLoop::main().now(); }
-    void advance(double seconds) const { foundation::RunLoop::main().advanceBy(seconds); }
-};
 
 bool samePixels(const ui::Image& a, const ui::Image& b) {
     if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return false;
