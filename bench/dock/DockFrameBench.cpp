@@ -66,9 +66,11 @@ int shownIconViews(const ui::View& view) {
 
 int installedCount(bench::BootedDevice& device) { return int(device.session().homeScreen()->springBoard().applicationController()->applications().size()); }
 
-// The frame: layout, then the view at 2x.
+// The frame: layout, then the whole view at 2x (unchanged, the compositor
+// would draw nothing again).
 ui::Image::Ptr frame(bench::BootedDevice& device, render::Compositor& compositor, const ui::View& view) {
     device.session().homeScreen()->layoutPass();
+    compositor.forgetFrame();
     return compositor.render(view, foundation::RunLoop::main().now());
 }
 

@@ -13,7 +13,10 @@ using render_bench::Arrangement;
 void renderStill(benchmark::State& state, Arrangement arrangement) {
     auto strip = render_bench::carouselStrip(arrangement, int(state.range(0)));
     render::Compositor compositor(2.0);
-    for (auto _ : state) benchmark::DoNotOptimize(compositor.render(*strip, 0));
+    for (auto _ : state) {
+        compositor.forgetFrame();  // drawn whole: unchanged, it would draw nothing
+        benchmark::DoNotOptimize(compositor.render(*strip, 0));
+    }
 }
 
 void renderScrolling(benchmark::State& state, Arrangement arrangement) {

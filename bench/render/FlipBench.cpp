@@ -38,7 +38,10 @@ struct Panel {
 void BM_PanelStillFrame(benchmark::State& state) {
     Panel panel;
     render::Compositor compositor(2.0);
-    for (auto _ : state) benchmark::DoNotOptimize(compositor.render(*panel.root, foundation::mediaTime()));
+    for (auto _ : state) {
+        compositor.forgetFrame();  // drawn whole: unchanged, it would draw nothing
+        benchmark::DoNotOptimize(compositor.render(*panel.root, foundation::mediaTime()));
+    }
 }
 
 // state.range(0): the share of the flip in percent (25: old look, 75: new look).
@@ -49,7 +52,10 @@ void BM_PanelFlipFrame(benchmark::State& state) {
                            [&] { panel.picture->setImage(Panel::disc(0.8)); });
     render::Compositor compositor(2.0);
     const double at = begin + 1000 * double(state.range(0)) / 100;
-    for (auto _ : state) benchmark::DoNotOptimize(compositor.render(*panel.root, at));
+    for (auto _ : state) {
+        compositor.forgetFrame();  // drawn whole: at one time, it would draw nothing again
+        benchmark::DoNotOptimize(compositor.render(*panel.root, at));
+    }
 }
 
 void BM_FlipSnapshot(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -51,7 +52,9 @@ public:
         touch_(last ? ui::TouchPhase::Ended : ui::TouchPhase::Moved, along(double(phase + 1) / kFramesPerStroke));
         if (last) forward_ = !forward_;
         layout();
-        return frames_.update(screen, loop.now(), [this](const ui::Image& image) { return window_->present(image); });
+        return frames_.update(screen, loop.now(), [this](const ui::Image& image, const std::vector<render::PixelBox>& damage) {
+            return window_->present(image, damage);
+        });
     }
 
     std::uint64_t framesDrawn() const { return frames_.framesDrawn(); }

@@ -275,8 +275,10 @@ private:
         home().layoutPass();
         double now = loop().now();
         alerts_->update(*board().window(), now);
-        bool shown =
-            frames_->update(*board().window(), now, [this](const ui::Image& frame) { return window_->present(frame); });
+        // The strip is small: it is copied whole, whatever changed.
+        bool shown = frames_->update(*board().window(), now, [this](const ui::Image& frame, const auto&) {
+            return window_->present(frame);
+        });
         if (!shown) std::cerr << "orrery-desktop: cannot draw the dock into its window" << std::endl;
         return shown;
     }

@@ -3,28 +3,17 @@
 #include "platform/ui/DisplayChanges.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace device {
 
-ShownPixels::Rows ShownPixels::takeChangedRows(const ui::Image& frame) {
+std::vector<render::PixelBox> ShownFrame::boxesToCopy(const ui::Image& frame,
+                                                     const std::vector<render::PixelBox>& damage) {
     const int width = frame.pixelWidth(), height = frame.pixelHeight();
-    const std::size_t rowBytes = std::size_t(width) * 4;
-    auto frameRow = [&](int y) { return frame.data() + std::size_t(y) * frame.stride(); };
-    auto shownRow = [&](int y) { return pixels_.data() + std::size_t(y) * rowBytes; };
-    Rows rows{0, height};
-    if (pixels_.empty() || width != width_ || height != height_) {
-        pixels_.resize(rowBytes * std::size_t(height));
-        width_ = width;
-        height_ = height;
-    } else {
-        auto same = [&](int y) { return std::memcmp(frameRow(y), shownRow(y), rowBytes) == 0; };
-        while (rows.y0 < height && same(rows.y0)) ++rows.y0;
-        while (rows.y1 > rows.y0 && same(rows.y1 - 1)) --rows.y1;
-    }
-    for (int y = rows.y0; y < rows.y1; ++y) std::memcpy(shownRow(y), frameRow(y), rowBytes);
-    return rows;
+    if (width == width_ && height == height_) return damage;
+    width_ = width;
+    height_ = height;
+    return {{0, 0, width, height}};
 }
 
 ScreenFrames::ScreenFrames(double scale) : screen_(scale), overlay_(scale) {}
@@ -48,9 +37,16 @@ bool ScreenFrames::update(const ui::Window& window, double now, const Present& p
     if (secondsUntilDue(now) > 0) return true;
     auto frame = screen_.render(window, now);
     if (!frame) return false;
+    std::vector<render::PixelBox> damage = screen_.damage();
     if (drawsAlerts_) updateAlertOverlay(window);
     if (alertOverlay_) alertOverlay_->drawOver(frame, now, overlay_);
     if (over) over(frame, now, overlay_);
+    // What is drawn over the frame may move anywhere, and the compositor
+    // does not know of it: this frame and the next are shown whole.
+    if (alertOverlay_ || over) {
+        screen_.forgetFrame();
+        damage.assign(1, {0, 0, frame->pixelWidth(), frame->pixelHeight()});
+    }
     // What drawing itself changed (the alert box's own views) is in this frame.
     drawnGeneration_ = ui::displayGeneration();
     // Late by less than an interval: the next frame keeps to the grid. Later
@@ -59,7 +55,7 @@ bool ScreenFrames::update(const ui::Window& window, double now, const Present& p
     drawnAt_ = now;
     invalid_ = false;
     ++framesDrawn_;
-    return present(*frame);
+    return present(*frame, damage);
 }
 
 void ScreenFrames::updateAlertOverlay(const ui::Window& window) {

@@ -18,23 +18,17 @@
 
 namespace device {
 
-// What a window shows: the pixels of the frame presented last, to tell which
-// rows a new frame changes, so only those are copied to the screen.
-class ShownPixels {
+// What a window shows: whether it still holds the frames presented to it,
+// so that a new frame copies only the boxes the compositor drew anew.
+class ShownFrame {
 public:
-    // Rows y0 <= y < y1.
-    struct Rows {
-        int y0 = 0, y1 = 0;
-        bool empty() const { return y1 <= y0; }
-    };
-    // The rows of `frame` that differ from what is shown (all of them after
-    // forget() or a change of size), which are then shown.
-    Rows takeChangedRows(const ui::Image& frame);
-    // The screen lost what it showed (an exposure): every row is changed.
-    void forget() { pixels_.clear(); }
+    // The boxes of `frame` to copy: its damage, or the whole frame after
+    // forget() or a change of size.
+    std::vector<render::PixelBox> boxesToCopy(const ui::Image& frame, const std::vector<render::PixelBox>& damage);
+    // The screen lost what it showed (an exposure): the next frame is copied whole.
+    void forget() { width_ = height_ = 0; }
 
 private:
-    std::vector<std::uint8_t> pixels_;
     int width_ = 0, height_ = 0;
 };
 
@@ -49,9 +43,11 @@ public:
     // The display's refresh interval, in seconds (ignored unless above 0).
     void setFrameInterval(double seconds);
 
-    // Shows the frame; false when it cannot.
-    using Present = std::function<bool(const ui::Image& frame)>;
-    // Draws more over the frame (the simulator's help), with the overlay compositor.
+    // Shows the frame, of which only `damage` differs from the frame shown
+    // before; false when it cannot.
+    using Present = std::function<bool(const ui::Image& frame, const std::vector<render::PixelBox>& damage)>;
+    // Draws more over the frame (the simulator's help), with the overlay
+    // compositor; pass none while there is nothing to draw over the frame.
     using Over = std::function<void(const ui::Image::Ptr& frame, double now, render::Compositor& overlay)>;
     // Draws the window's view tree at `now` and presents it when a frame is
     // due; false only when a due frame could not be drawn or presented.

@@ -104,15 +104,22 @@ bool ScreenWindow::showFrame(const ui::Window& screen, const std::function<void(
     if (scroller_.isScrolling()) scroller_.frame();
     layout();
     if (helpAfterAlerts_ && ui::AlertView::visibleAlerts().empty()) showHelp(true);
-    const auto drawOver = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
-        if (cover_) cover_->draw(frame, now, overlay);
-        if (!helpShown_) return;
-        ui::Size size = screen.bounds().size;
-        if (!help_ || help_->screen() != size) help_.emplace(helpTitle_, helpLines_, size);
-        help_->drawOver(frame, now, overlay);
+    // Nothing is passed to draw over the frame while nothing shows over it,
+    // so the frame is shown by its damage alone.
+    ScreenFrames::Over drawOver;
+    if ((cover_ && cover_->shown()) || helpShown_) {
+        drawOver = [&](const ui::Image::Ptr& frame, double now, render::Compositor& overlay) {
+            if (cover_) cover_->draw(frame, now, overlay);
+            if (!helpShown_) return;
+            ui::Size size = screen.bounds().size;
+            if (!help_ || help_->screen() != size) help_.emplace(helpTitle_, helpLines_, size);
+            help_->drawOver(frame, now, overlay);
+        };
+    }
+    const auto present = [this](const ui::Image& frame, const std::vector<render::PixelBox>& damage) {
+        return window_->present(frame, damage);
     };
-    return frames_.update(screen, loop().now(), [this](const ui::Image& frame) { return window_->present(frame); },
-                          drawOver);
+    return frames_.update(screen, loop().now(), present, drawOver);
 }
 
 // Drawing may have queued window events unseen by the descriptor.

@@ -168,32 +168,40 @@ bool SimulatorWindow::ensureTexture(int width, int height) {
     }
     // Drawing and mouse positions in frame pixels, whatever the window's size.
     SDL_RenderSetLogicalSize(renderer_, width, height);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // The frame's pixels with their alpha ignored (premultiplied, they are
+    // the picture over black): copied, never blended, so a box copied over the
+    // last frame does not show it through, and copied as they are into a
+    // window of the same format.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
     shown_.forget();
     width_ = width;
     height_ = height;
     return texture_ != nullptr;
 }
 
-bool SimulatorWindow::present(const ui::Image& frame) {
+bool SimulatorWindow::present(const ui::Image& frame, const std::vector<render::PixelBox>& damage) {
     if (!ensureTexture(frame.pixelWidth(), frame.pixelHeight())) return false;
     int outputWidth = 0, outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-    // Scaled into the window, a band's edges would be filtered against what
+    // Scaled into the window, a box's edges would be filtered against what
     // lies outside it: then the whole frame is copied.
     if (outputWidth != frame.pixelWidth() || outputHeight != frame.pixelHeight()) shown_.forget();
-    const ShownPixels::Rows rows = shown_.takeChangedRows(frame);
-    if (rows.empty()) return true;
-    const bool whole = rows.y0 == 0 && rows.y1 == frame.pixelHeight();
-    // Premultiplied pixels are the picture over black, which is what the window shows.
-    const SDL_Rect band{0, rows.y0, frame.pixelWidth(), rows.y1 - rows.y0};
-    if (SDL_UpdateTexture(texture_, &band, frame.data() + std::size_t(rows.y0) * frame.stride(), frame.stride()) != 0)
-        return false;
+    const std::vector<render::PixelBox> boxes = shown_.boxesToCopy(frame, damage);
+    if (boxes.empty()) return true;
+    const bool whole = boxes.size() == 1 && boxes[0] == render::PixelBox{0, 0, frame.pixelWidth(), frame.pixelHeight()};
     if (whole) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
     }
-    SDL_RenderCopy(renderer_, texture_, &band, &band);
+    for (const auto& box : boxes) {
+        const SDL_Rect rect{box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0};
+        const std::uint8_t* pixels = frame.data() + std::size_t(box.y0) * frame.stride() + std::size_t(box.x0) * 4;
+        if (SDL_UpdateTexture(texture_, &rect, pixels, frame.stride()) != 0) {
+            shown_.forget();  // what the window shows is no longer known
+            return false;
+        }
+        SDL_RenderCopy(renderer_, texture_, &rect, &rect);
+    }
     SDL_RenderPresent(renderer_);
     return true;
 }

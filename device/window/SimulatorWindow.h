@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -41,9 +42,10 @@ public:
 
     void setTitle(const std::string& title);
     // Shows the image; when its size differs (a rotation) the window takes
-    // the new proportions first. Only the rows that differ from the image
-    // shown before are copied. False when the texture cannot be made.
-    bool present(const ui::Image& frame);
+    // the new proportions first. Only the `damage` boxes, where the image
+    // differs from the one shown before, are copied. False when the texture
+    // cannot be made.
+    bool present(const ui::Image& frame, const std::vector<render::PixelBox>& damage);
     // The window lost its pixels (exposed, resized): the next present copies all.
     void repaintWhole() { shown_.forget(); }
     double refreshInterval() const { return displayRefreshInterval(window_); }
@@ -60,7 +62,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     std::string title_;
-    ShownPixels shown_;
+    ShownFrame shown_;
 };
 
 }  // namespace device

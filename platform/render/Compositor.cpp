@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace render {
 
@@ -198,7 +200,218 @@ ui::Rect onBoundsGrid(const ui::Rect& area, const ui::Rect& bounds, ui::Size res
     return {x0, y0, area.maxX() - x0, area.maxY() - y0};
 }
 
+// How a layer is drawn: not at all, as the old look of a flip, flattened
+// into a plane of its own, or straight into its target (its children cut by
+// a clip box when one cuts them exactly).
+struct Plan {
+    enum class Way { none, oldLook, flattened, direct } way = Way::none;
+    double opacity = 0;
+    ui::Rect bounds;
+    ui::Image::Ptr oldLook;  // held, so its identity stays unique while compared
+    std::optional<PixelBox> clip;
+};
+
+Plan planFor(const ui::View& view, double time, const Homography& toTarget) {
+    const ui::Layer& layer = view.layer();
+    Plan plan;
+    if (view.isHidden()) return plan;
+    plan.opacity = layer.presentationOpacity(time);
+    if (!(plan.opacity > 0)) return plan;
+    plan.bounds = layer.presentationBounds(time);
+    if (!isSeen(view, plan.bounds, toTarget)) return plan;
+    if (auto flip = runningFlip(view, time); flip && flip->showsOldLook()) {
+        plan.way = Plan::Way::oldLook;
+        plan.oldLook = flip->transition->oldLook();
+        return plan;
+    }
+    const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
+    // An opaque clipping layer cuts its children with a clip box where one
+    // cuts exactly, instead of flattening them into a plane of its own.
+    if (layer.masksToBounds() && children && plan.opacity == 1 && !shadowed)
+        plan.clip = exactClip(layer, plan.bounds, toTarget);
+    const bool flattened = shadowed || (children && (plan.opacity < 1 || (layer.masksToBounds() && !plan.clip)));
+    plan.way = flattened ? Plan::Way::flattened : Plan::Way::direct;
+    return plan;
+}
+
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Overlapping or side by side: drawn as one box.
+bool touches(const PixelBox& a, const PixelBox& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The frame pixels an extent (bounds coordinates) can touch through the
+// mapping, with a pixel around for antialiasing and bilinear filtering; all
+// of the frame when the extent cannot be mapped. Min and max are kept apart:
+// near the horizon a corner may be infinite.
+PixelBox pixelsTouched(const Homography& toFrame, const ui::Rect& extent, const PixelBox& frame) {
+    auto corners = mapCorners(toFrame, extent);
+    if (!corners) return frame;
+    double x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const auto& p : *corners) {
+        if (std::isnan(p.x) || std::isnan(p.y)) return frame;
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    auto clampTo = [](double v, int lo, int hi) { return int(std::clamp(v, double(lo), double(hi))); };
+    return {clampTo(std::floor(x0) - 1, frame.x0, frame.x1), clampTo(std::floor(y0) - 1, frame.y0, frame.y1),
+            clampTo(std::ceil(x1) + 1, frame.x0, frame.x1), clampTo(std::ceil(y1) + 1, frame.y0, frame.y1)};
+}
+
+// The pixel size of an image of the bounds at the scale; nothing when it is
+// empty or too large for an image.
+std::optional<std::pair<int, int>> imageSize(const ui::Rect& bounds, double scale) {
+    double width = std::ceil(bounds.width() * scale), height = std::ceil(bounds.height() * scale);
+    if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return std::nullopt;
+    return std::pair{int(width), int(height)};
+}
+
+// A layer that paints only a colour (and a border) gives the same pixels
+// wherever its bounds origin is, as long as its bounds land on the same frame
+// pixels: a list's background stays as it was while the list scrolls.
+void placeOnFrame(ContentKey& content, Homography& toFrame) {
+    if (content.contents || content.image || !content.text.empty()) return;
+    toFrame = Homography::translation(content.bounds.minX(), content.bounds.minY()).then(toFrame);
+    content.bounds.origin = {};
+}
+
+// More boxes than this are drawn as the one box around them all.
+constexpr std::size_t kMaxDamageBoxes = 8;
+
+// Adds a box to disjoint damage, merging it with every box it touches.
+void addDamage(std::vector<PixelBox>& boxes, PixelBox box) {
+    if (box.empty()) return;
+    for (auto it = boxes.begin(); it != boxes.end();) {
+        if (touches(*it, box)) {
+            box = unite(*it, box);
+            boxes.erase(it);
+            it = boxes.begin();
+        } else {
+            ++it;
+        }
+    }
+    boxes.push_back(box);
+    if (boxes.size() > kMaxDamageBoxes) {
+        PixelBox all{};
+        for (const auto& b : boxes) all = unite(all, b);
+        boxes.assign(1, all);
+    }
+}
+
+void clear(ui::Image& image, const PixelBox& box) {
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memset(image.data() + std::size_t(y) * image.stride() + std::size_t(box.x0) * 4, 0,
+                    std::size_t(box.x1 - box.x0) * 4);
+}
+
 }  // namespace
+
+// What each layer drew on the last frame and where, walked as drawLayer
+// walks the tree: a frame changes exactly where a layer's look changed.
+class Compositor::DrawnLayers {
+public:
+    // Notes what every layer draws at `time` (the last frame's notes kept to compare).
+    void collect(const ui::View& view, double time, const Homography& toFrame, const PixelBox& frame) {
+        previous_.swap(current_);
+        current_.clear();
+        frame_ = frame;
+        visit(view, time, toFrame, Context{});
+    }
+    // The frame pixels that differ between the last two collected frames.
+    std::vector<PixelBox> damage() const {
+        std::vector<PixelBox> boxes;
+        for (const auto& [view, now] : current_) {
+            auto before = previous_.find(view);
+            if (before == previous_.end()) {
+                addDamage(boxes, now.look.box);
+            } else if (!(before->second.look == now.look)) {
+                addDamage(boxes, before->second.look.box);
+                addDamage(boxes, now.look.box);
+            }
+        }
+        for (const auto& [view, before] : previous_)
+            if (!current_.contains(view)) addDamage(boxes, before.look.box);
+        return boxes;
+    }
+    // Whether the view is drawn and it or its subtree touches `box`.
+    bool reaches(const ui::View& view, const PixelBox& box) const {
+        auto it = current_.find(&view);
+        return it != current_.end() && !it->second.reach.intersection(box).empty();
+    }
+    bool drawn(const ui::View* view) const { return current_.contains(view); }
+    void forget() { current_.clear(); }
+
+private:
+    // Everything about a layer that decides the pixels it gives the frame.
+    struct Look {
+        ContentKey content;
+        Homography toFrame;
+        double opacity;  // with its superlayers'
+        ShadowStyle shadow;
+        Plan::Way way;
+        ui::Image::Ptr oldLook;
+        // Its place among the layers drawn before and after it.
+        const ui::View* superview;
+        std::size_t index;
+        // The frame pixels it touches: within a flattened plane, all of the
+        // plane's (a change anywhere there can move its shadow or its grid).
+        PixelBox box;
+        bool operator==(const Look&) const = default;
+    };
+    struct Drawn {
+        Look look;
+        PixelBox reach;  // of the layer and its subtree
+    };
+    struct Context {
+        double opacity = 1;
+        std::optional<PixelBox> clip;
+        std::optional<PixelBox> plane;
+        const ui::View* superview = nullptr;
+        std::size_t index = 0;
+    };
+
+    PixelBox visit(const ui::View& view, double time, const Homography& toFrame, const Context& context) {
+        const Plan plan = planFor(view, time, toFrame);
+        if (plan.way == Plan::Way::none) return {};
+        const ui::Layer& layer = view.layer();
+        const ui::Rect extent =
+            plan.way == Plan::Way::flattened ? limitExtent(drawnExtent(view, time), plan.bounds) : plan.bounds;
+        PixelBox box = context.plane ? *context.plane : pixelsTouched(toFrame, extent, frame_);
+        if (context.clip && !context.plane) box = box.intersection(*context.clip);
+        Drawn& drawn = current_[&view];
+        drawn.look = {contentKey(view, plan.bounds), toFrame,       context.opacity * plan.opacity,
+                      shadowOf(layer, 1.0),          plan.way,      plan.oldLook,
+                      context.superview,             context.index, box};
+        if (plan.way == Plan::Way::direct) placeOnFrame(drawn.look.content, drawn.look.toFrame);
+        PixelBox reach = box;
+        if (plan.way != Plan::Way::oldLook) {
+            Context inner{drawn.look.opacity, context.clip, context.plane, &view, 0};
+            if (plan.way == Plan::Way::flattened && !inner.plane) inner.plane = box;
+            if (plan.clip) inner.clip = context.clip ? context.clip->intersection(*plan.clip) : *plan.clip;
+            std::optional<ui::Rect> shown;
+            if (layer.masksToBounds()) shown = plan.bounds;
+            const auto& children = view.subviews();
+            for (std::size_t i = 0; i < children.size(); ++i) {
+                const Homography mapping = childMapping(*children[i], time);
+                if (shown && isOutside(*children[i], time, mapping, *shown)) continue;
+                inner.index = i;
+                reach = unite(reach, visit(*children[i], time, mapping.then(toFrame), inner));
+            }
+        }
+        drawn.reach = reach;
+        return reach;
+    }
+
+    std::unordered_map<const ui::View*, Drawn> previous_, current_;
+    PixelBox frame_{};
+};
 
 // What a shadowed layer without children flattens to depends on nothing else
 // than this: its plane, shadow included, is drawn again only when one changes.
@@ -232,9 +445,10 @@ public:
         return flattened_.planeFor(view, key, std::forward<Draw>(draw));
     }
 
-    void dropUnused() {
-        contents_.dropUnused();
-        flattened_.dropUnused();
+    // Keeps the drawings of views for which `kept` holds, used or not.
+    void dropUnused(const std::function<bool(const ui::View*)>& kept = {}) {
+        contents_.dropUnused(kept);
+        flattened_.dropUnused(kept);
     }
 
 private:
@@ -256,8 +470,9 @@ private:
             return *entry.plane;
         }
 
-        void dropUnused() {
-            std::erase_if(entries_, [](const auto& item) { return !item.second.used; });
+        void dropUnused(const std::function<bool(const ui::View*)>& kept) {
+            std::erase_if(entries_,
+                          [&](const auto& item) { return !item.second.used && !(kept && kept(item.first)); });
             for (auto& [view, entry] : entries_) entry.used = false;
         }
 
@@ -274,35 +489,50 @@ private:
     Planes<FlatKey> flattened_;
 };
 
-Compositor::Compositor(double scale) : scale_(scale > 0 ? scale : 1.0), cache_(std::make_unique<ContentCache>()) {}
+Compositor::Compositor(double scale)
+    : scale_(scale > 0 ? scale : 1.0), cache_(std::make_unique<ContentCache>()), drawn_(std::make_unique<DrawnLayers>()) {}
 
 Compositor::~Compositor() = default;
 
 ui::Image::Ptr Compositor::render(const ui::View& view, double time) {
-    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) { draw(view, time, canvas, toPixels); });
+    const ui::Rect bounds = view.layer().presentationBounds(time);
+    const auto size = imageSize(bounds, scale_);
+    if (!size) return nullptr;
+    const auto [width, height] = *size;
+    // The last frame's pixels are drawn into again once the caller has let go of them.
+    const bool kept = frame_ && frame_.use_count() == 1 && frame_->pixelWidth() == width && frame_->pixelHeight() == height;
+    if (!kept) frame_ = ui::Image::make(width, height, scale_);
+    drawDamage(view, time, Homography::toPixels(bounds.origin, scale_), !kept || frameDrawnOver_);
+    frameDrawnOver_ = false;
+    return frame_;
+}
+
+void Compositor::drawDamage(const ui::View& view, double time, const Homography& toPixels, bool whole) {
+    const PixelBox all{0, 0, frame_->pixelWidth(), frame_->pixelHeight()};
+    drawn_->collect(view, time, toPixels, all);
+    damage_ = whole ? std::vector<PixelBox>{all} : drawn_->damage();
+    Canvas canvas(frame_);
+    frameCanvas_ = &canvas;
+    for (const auto& box : damage_) {
+        clear(*frame_, box);
+        Canvas::ClipScope scope(canvas, box);
+        drawLayer(view, time, canvas, toPixels);
+    }
+    frameCanvas_ = nullptr;
+    // A drawing kept for a layer still on the frame serves the next time it is damaged.
+    cache_->dropUnused([this](const ui::View* drawn) { return drawn_->drawn(drawn); });
 }
 
 ui::Image::Ptr Compositor::snapshot(const ui::View& view, double time) {
-    return renderBounds(view, time, [&](Canvas& canvas, const Homography& toPixels) {
-        drawContent(view, time, canvas, toPixels, 1.0);
-        drawChildren(view, time, canvas, toPixels);
-        cache_->dropUnused();
-    });
-}
-
-ui::Image::Ptr Compositor::renderBounds(const ui::View& view, double time,
-                                        const std::function<void(Canvas&, const Homography&)>& drawing) {
-    ui::Rect bounds = view.layer().presentationBounds(time);
-    double width = std::ceil(bounds.width() * scale_), height = std::ceil(bounds.height() * scale_);
-    if (!(width >= 1 && height >= 1 && width <= Canvas::kMaxSide && height <= Canvas::kMaxSide)) return nullptr;
-    // The last frame's pixels are reused once the caller has let go of them.
-    if (frame_ && frame_.use_count() == 1 && frame_->pixelWidth() == int(width) && frame_->pixelHeight() == int(height))
-        std::memset(frame_->data(), 0, std::size_t(frame_->stride()) * frame_->pixelHeight());
-    else
-        frame_ = ui::Image::make(int(width), int(height), scale_);
-    Canvas canvas(frame_);
-    drawing(canvas, Homography::toPixels(bounds.origin, scale_));
-    return frame_;
+    const ui::Rect bounds = view.layer().presentationBounds(time);
+    const auto size = imageSize(bounds, scale_);
+    if (!size) return nullptr;
+    auto image = ui::Image::make(size->first, size->second, scale_);
+    Canvas canvas(image);
+    const Homography toPixels = Homography::toPixels(bounds.origin, scale_);
+    drawContent(view, time, canvas, toPixels, 1.0);
+    drawChildren(view, time, canvas, toPixels);
+    return image;
 }
 
 void Compositor::draw(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
@@ -311,38 +541,29 @@ void Compositor::draw(const ui::View& view, double time, Canvas& target, const H
 }
 
 void Compositor::drawLayer(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
-    const ui::Layer& layer = view.layer();
-    if (view.isHidden()) return;
-    double opacity = layer.presentationOpacity(time);
-    if (!(opacity > 0)) return;
-    if (!isSeen(view, layer.presentationBounds(time), toTarget)) return;
-    if (auto flip = runningFlip(view, time); flip && flip->showsOldLook()) {
-        drawOldLook(*flip->transition->oldLook(), layer.presentationBounds(time), target, toTarget, opacity);
-        return;
+    const Plan plan = planFor(view, time, toTarget);
+    switch (plan.way) {
+        case Plan::Way::none: return;
+        case Plan::Way::oldLook: drawOldLook(*plan.oldLook, plan.bounds, target, toTarget, plan.opacity); return;
+        case Plan::Way::flattened: drawFlattened(view, time, target, toTarget, plan.opacity); return;
+        case Plan::Way::direct: break;
     }
-
-    const bool children = hasDrawnChildren(view, time), shadowed = isVisible(shadowOf(layer, 1.0));
-    // An opaque clipping layer cuts its children with a clip box where one
-    // cuts exactly, instead of flattening them into a plane of its own.
-    std::optional<PixelBox> clip;
-    if (layer.masksToBounds() && children && opacity == 1 && !shadowed)
-        clip = exactClip(layer, layer.presentationBounds(time), toTarget);
-    if (shadowed || (children && (opacity < 1 || (layer.masksToBounds() && !clip)))) {
-        drawFlattened(view, time, target, toTarget, opacity);
-        return;
-    }
-    drawContent(view, time, target, toTarget, opacity);
+    drawContent(view, time, target, toTarget, plan.opacity);
     std::optional<Canvas::ClipScope> scope;
-    if (clip) scope.emplace(target, *clip);
+    if (plan.clip) scope.emplace(target, *plan.clip);
     drawChildren(view, time, target, toTarget);
 }
 
 void Compositor::drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget) {
+    // On the frame, a child reaching none of the damage is not drawn again
+    // (one outside a clipping view reaches nothing).
+    const bool onDamage = &target == frameCanvas_ && target.clip();
     // A clipping view shows nothing of a child wholly outside its bounds:
     // such a child is not drawn at all (a long list, the pages of a home screen).
     std::optional<ui::Rect> shown;
-    if (view.layer().masksToBounds()) shown = view.layer().presentationBounds(time);
+    if (view.layer().masksToBounds() && !onDamage) shown = view.layer().presentationBounds(time);
     for (const auto& child : view.subviews()) {
+        if (onDamage && !drawn_->reaches(*child, *target.clip())) continue;
         const Homography mapping = childMapping(*child, time);
         if (shown && isOutside(*child, time, mapping, *shown)) continue;
         drawLayer(*child, time, target, mapping.then(toTarget));

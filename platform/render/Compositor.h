@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace render {
 
 // Keep one compositor for a sequence of frames: it reuses the drawings of
-// layer contents that did not change since the previous frame.
+// layer contents that did not change since the previous frame, and render()
+// draws anew only the damaged part of its last frame: wherever a layer's look
+// (its content, its place on the frame, its opacity, its shadow) changed, was
+// added or went away, the boxes it covered before and covers now.
 class Compositor {
 public:
     // `scale`: pixels per point of the output (the main screen's by default).
@@ -34,8 +38,14 @@ public:
     // The view and its subtree at media time `time`, in the view's own
     // plane: an image of the view's bounds at the scale (the view's own
     // transform does not apply; its opacity and hidden flag do). Null when
-    // the view is empty or too large for an image.
+    // the view is empty or too large for an image. The last frame's image is
+    // drawn into again, only where damaged, once the caller has let it go.
     ui::Image::Ptr render(const ui::View& view, double time);
+    // The pixel boxes the last render() drew anew (one box of the whole frame
+    // when it drew all of it; none when nothing changed).
+    const std::vector<PixelBox>& damage() const { return damage_; }
+    // Something else drew over the last frame: the next render() draws all of it.
+    void forgetFrame() { frameDrawnOver_ = true; }
     // The view's look at `time` for a transition to turn away from: its
     // content and subtree over its bounds, at full opacity.
     ui::Image::Ptr snapshot(const ui::View& view, double time);
@@ -46,8 +56,8 @@ public:
 
 private:
     class ContentCache;
-    ui::Image::Ptr renderBounds(const ui::View& view, double time,
-                                const std::function<void(Canvas&, const Homography&)>& drawing);
+    class DrawnLayers;
+    void drawDamage(const ui::View& view, double time, const Homography& toPixels, bool whole);
     void drawLayer(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
     void drawChildren(const ui::View& view, double time, Canvas& target, const Homography& toTarget);
     void drawContent(const ui::View& view, double time, Canvas& target, const Homography& toTarget,
@@ -59,7 +69,13 @@ private:
 
     double scale_;
     std::unique_ptr<ContentCache> cache_;
+    std::unique_ptr<DrawnLayers> drawn_;
     ui::Image::Ptr frame_;
+    // The canvas over frame_ while render() draws it: drawings into it skip
+    // the layers that reach none of its clip.
+    const Canvas* frameCanvas_ = nullptr;
+    std::vector<PixelBox> damage_;
+    bool frameDrawnOver_ = false;
 };
 
 // The view at `time` rendered to an image at `scale` pixels per point (null

@@ -14,6 +14,7 @@ namespace render {
 // [x y 1] · m = [X Y W]; the mapped point is (X/W, Y/W). The identity by default.
 struct Homography {
     std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    bool operator==(const Homography&) const = default;
 
     // Points with z = 0: rows and columns 1, 2 and 4 of the 4x4.
     static Homography fromTransform(const ui::Transform3D& t);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,8 +79,10 @@ protected:
     static inline device::DeviceSession* session_ = nullptr;
     device::ScreenFrames frames_{1.0};
     int presented_ = 0;
-    device::ScreenFrames::Present present_ = [this](const ui::Image&) {
+    std::vector<render::PixelBox> damage_;
+    device::ScreenFrames::Present present_ = [this](const ui::Image&, const std::vector<render::PixelBox>& damage) {
         ++presented_;
+        damage_ = damage;
         return true;
     };
 };
@@ -103,6 +106,25 @@ TEST_F(WindowFrames, AMovingCarouselDrawsFramesUntilItRests) {
     EXPECT_LE(moving, 30u);
     settle();
     EXPECT_EQ(framesOver(5), 0u);
+}
+
+// The dock's 3D carousel turning: each frame, drawn only where damaged, is
+// the frame a fresh full redraw gives, and the screen around the dock is not
+// drawn again.
+TEST_F(WindowFrames, EveryFrameOfATurningCarouselIsTheFullRedraw) {
+    const ui::Window& window = *session_->homeScreen()->springBoard().window();
+    int differing = 0, whole = 0;
+    present_ = [&](const ui::Image& frame, const std::vector<render::PixelBox>& damage) {
+        ++presented_;
+        const auto fresh = render::renderToImage(window, foundation::RunLoop::main().now(), 1.0);
+        if (std::memcmp(frame.data(), fresh->data(), std::size_t(frame.stride()) * frame.pixelHeight()) != 0) ++differing;
+        for (const auto& box : damage) whole += box == render::PixelBox{0, 0, frame.pixelWidth(), frame.pixelHeight()};
+        return true;
+    };
+    run("drag -120 0 0.25");
+    EXPECT_GE(framesOver(0.5), 10u);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(whole, 0);
 }
 
 TEST_F(WindowFrames, ASettingsChangeDrawsTheNewDockThenStops) {
@@ -147,30 +169,48 @@ TEST_F(WindowFrames, FramesKeepToTheDisplaysRateThoughEveryWakeUpIsLate) {
     dock->setAlpha(1.0f);
 }
 
-// Only the rows a frame changes are copied to the window: a frame like the
-// last copies nothing, a change copies the band from its first to its last
-// changed row, and what the window may have lost is copied whole.
-TEST(ShownPixels, TheChangedRowsAreTheBandWhereTheFrameDiffers) {
-    device::ShownPixels shown;
+// What is drawn over a frame (the help, an alert box) is unknown to the
+// compositor: that frame and the next are shown whole, and the next one no
+// longer has any of it.
+TEST_F(WindowFrames, AFrameDrawnOverIsShownWholeAndTheNextOneIsClean) {
+    auto& loop = foundation::RunLoop::main();
+    const ui::Window& window = *session_->homeScreen()->springBoard().window();
+    ui::Image::Ptr shown;
+    const device::ScreenFrames::Present keep = [&](const ui::Image& frame, const std::vector<render::PixelBox>& damage) {
+        shown = ui::Image::make(frame.pixelWidth(), frame.pixelHeight(), frame.scale());
+        std::memcpy(shown->data(), frame.data(), std::size_t(frame.stride()) * frame.pixelHeight());
+        damage_ = damage;
+        return true;
+    };
+    const auto scribble = [](const ui::Image::Ptr& frame, double, render::Compositor&) {
+        std::memset(frame->data(), 0x7f, std::size_t(frame->stride()) * 10);
+    };
+    frames_.invalidate();
+    ASSERT_TRUE(frames_.update(window, loop.now(), keep, scribble));
+    const render::PixelBox whole{0, 0, shown->pixelWidth(), shown->pixelHeight()};
+    EXPECT_EQ(damage_, std::vector{whole});
+    frames_.invalidate();
+    loop.advanceBy(1);
+    ASSERT_TRUE(frames_.update(window, loop.now(), keep));
+    EXPECT_EQ(damage_, std::vector{whole});
+    const auto fresh = render::renderToImage(window, loop.now(), 1.0);
+    EXPECT_EQ(std::memcmp(shown->data(), fresh->data(), std::size_t(fresh->stride()) * fresh->pixelHeight()), 0);
+}
+
+// The window copies the compositor's damage, and all of the frame when it
+// may have lost what it showed or the frame changed size.
+TEST(ShownFrame, CopiesTheDamageOfAFrameItStillHolds) {
+    device::ShownFrame shown;
     auto frame = ui::Image::make(8, 20, 1.0);
-    auto expectRows = [&](const ui::Image& image, int y0, int y1, const char* when) {
-        const auto rows = shown.takeChangedRows(image);
-        EXPECT_EQ(rows.empty() ? std::pair(0, 0) : std::pair(rows.y0, rows.y1), std::pair(y0, y1)) << when;
-    };
-    auto paint = [&](int x, int y, std::uint32_t pixel) {
-        reinterpret_cast<std::uint32_t*>(frame->data() + std::size_t(y) * frame->stride())[x] = pixel;
-    };
-    expectRows(*frame, 0, 20, "the first frame");
-    expectRows(*frame, 0, 0, "the same frame again");
-    paint(7, 5, 0xff102030u);
-    paint(0, 9, 0xff405060u);
-    expectRows(*frame, 5, 10, "two rows changed");
-    expectRows(*frame, 0, 0, "what changed is shown");
-    paint(3, 19, 0xffffffffu);
-    expectRows(*frame, 19, 20, "the last row");
+    const std::vector<render::PixelBox> knob{{1, 2, 3, 4}, {5, 9, 7, 12}}, none{};
+    const std::vector<render::PixelBox> whole{{0, 0, 8, 20}};
+    EXPECT_EQ(shown.boxesToCopy(*frame, knob), whole) << "the first frame";
+    EXPECT_EQ(shown.boxesToCopy(*frame, knob), knob);
+    EXPECT_EQ(shown.boxesToCopy(*frame, none), none);
     shown.forget();
-    expectRows(*frame, 0, 20, "after the window lost its pixels");
-    expectRows(*ui::Image::make(8, 12, 1.0), 0, 12, "another size");
+    EXPECT_EQ(shown.boxesToCopy(*frame, knob), whole) << "after the window lost its pixels";
+    EXPECT_EQ(shown.boxesToCopy(*ui::Image::make(8, 12, 1.0), knob), (std::vector<render::PixelBox>{{0, 0, 8, 12}}))
+        << "another size";
 }
 
 }  // namespace

@@ -264,12 +264,6 @@ INSTANTIATE_TEST_SUITE_P(render_Children, render_SublayerTransform,
                       SublayerCase{"translation", ui::Transform3DMakeTranslation(10, -5, 0), {30, 15, 90, 75}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Puts the main loop on a manual clock for one test.
-struct ManualTime {
-    explicit ManualTime(double start) { foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>(start)); }
-    ~ManualTime() { foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>()); }
-};
-
 TEST(render_Presentation, DrawsRunningViewAnimationsAtTheGivenTime) {
     ManualTime clock(1000.0);
     auto root = transparentRoot();

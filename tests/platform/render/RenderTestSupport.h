@@ -1,6 +1,8 @@
 // Small scenes and pixel inspection shared by the compositor tests.
 #pragma once
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -59,6 +61,14 @@ inline ui::View::Ptr solidView(ui::Rect frame, ui::Color color) {
 inline ui::Color red() { return {1, 0, 0, 1}; }
 inline ui::Color green() { return {0, 1, 0, 1}; }
 inline ui::Color blue() { return {0, 0, 1, 1}; }
+
+// The main loop on a manual clock for the test's lifetime.
+struct ManualTime {
+    explicit ManualTime(double start) { foundation::RunLoop::main().setClock(std::make_shared<foundation::ManualClock>(start)); }
+    ~ManualTime() { foundation::RunLoop::main().setClock(std::make_shared<foundation::RealClock>()); }
+    double now() const { return foundation::RunLoop::main().now(); }
+    void advance(double seconds) const { foundation::RunLoop::main().advanceBy(seconds); }
+};
 
 // Writes an image for a person to look at while developing; the path is printed.
 inline void keepForReview(const ui::Image& image, const std::string& name) {
