@@ -71,9 +71,15 @@ struct XcbRunningWindows::Impl {
     void drain() {
         bool listChanged = false;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const int type = event->response_type & 0x7f;
+            if (type == XCB_PROPERTY_NOTIFY) {
                 auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
                 listChanged |= property->window == root && property->atom == ewmh._NET_CLIENT_LIST;
+            } else if (type == XCB_DESTROY_NOTIFY) {
+                // The server hands a gone client's window ids to the next
+                // client: a window of the same id is another window.
+                auto* destroyed = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
+                listChanged |= known.erase(destroyed->window) > 0;
             }
             free(event);
         }
@@ -103,14 +109,19 @@ struct XcbRunningWindows::Impl {
             xcb_ewmh_get_windows_reply_wipe(&list);
         }
         std::map<xcb_window_t, std::optional<TopLevelWindow>> now;
+        std::vector<TopLevelWindow> listed;
         for (xcb_window_t window : clients) {
             auto it = known.find(window);
-            now[window] = it != known.end() ? it->second : describe(window);
+            if (it != known.end()) {
+                now.insert(*it);
+            } else if (auto described = describe(window)) {
+                // A window gone while it was asked about is not kept: its id
+                // may come back as another client's window.
+                now.emplace(window, *described);
+            }
+            if (auto found = now.find(window); found != now.end() && found->second) listed.push_back(*found->second);
         }
         known = std::move(now);
-        std::vector<TopLevelWindow> listed;
-        for (xcb_window_t window : clients)
-            if (const auto& described = known[window]) listed.push_back(*described);
         publish(std::move(listed));
     }
 
@@ -122,8 +133,12 @@ struct XcbRunningWindows::Impl {
     }
 
     // The window as an application window, or null for docks, desktops,
-    // windows that keep out of task lists, ours, and windows already gone.
-    std::optional<TopLevelWindow> describe(xcb_window_t window) {
+    // windows that keep out of task lists and ours; nothing for a window
+    // already gone.
+    std::optional<std::optional<TopLevelWindow>> describe(xcb_window_t window) {
+        // Its destruction is heard (first, so that it cannot slip between).
+        const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &structure);
         auto classCookie = xcb_icccm_get_wm_class(connection, window);
         auto pidCookie = xcb_ewmh_get_wm_pid(&ewmh, window);
         auto typeCookie = xcb_ewmh_get_wm_window_type(&ewmh, window);
@@ -152,9 +167,11 @@ struct XcbRunningWindows::Impl {
             shown &= !contains(atoms.atoms, atoms.atoms_len, ewmh._NET_WM_STATE_SKIP_TASKBAR);
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
-        if (gone) free(gone);
-        if (gone || !shown || (described.pid != 0 && described.pid == getpid())) return std::nullopt;
-        return described;
+        const bool wasGone = gone != nullptr;
+        free(gone);
+        if (wasGone) return std::nullopt;
+        if (!shown || (described.pid != 0 && described.pid == getpid())) return std::optional<TopLevelWindow>();
+        return std::optional<TopLevelWindow>(described);
     }
 };
 

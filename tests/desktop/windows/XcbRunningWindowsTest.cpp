@@ -80,6 +80,12 @@ ClientWindow openClient(const std::string& instance, const std::string& wmClass,
     return client;
 }
 
+std::string listed(const RunningWindows& windows) {
+    std::string text;
+    for (const TopLevelWindow& w : windows.windows()) text += std::to_string(w.id) + " " + w.wmInstance + "; ";
+    return text;
+}
+
 bool lists(const RunningWindows& windows, std::uint32_t id) {
     auto all = windows.windows();
     return std::any_of(all.begin(), all.end(), [&](const TopLevelWindow& w) { return w.id == id; });
@@ -152,7 +158,8 @@ TEST_F(XcbRunningWindowsTest, LeavesOutDocksWindowsOffTheTaskBarAndOurOwn) {
 TEST_F(XcbRunningWindowsTest, ActivatesTheWindowAsked) {
     auto first = openClient("first", "First");
     auto second = openClient("second", "Second");
-    ASSERT_TRUE(pumpUntil([&] { return lists(*windows, first.id) && lists(*windows, second.id); }));
+    ASSERT_TRUE(pumpUntil([&] { return lists(*windows, first.id) && lists(*windows, second.id); }))
+        << "first " << first.id << ", second " << second.id << "; listed: " << listed(*windows);
     ASSERT_TRUE(pumpUntil([&] { return display.activeWindow() == second.id; }));
     windows->activate(first.id);
     EXPECT_TRUE(pumpUntil([&] { return display.activeWindow() == first.id; }));
