@@ -346,7 +346,6 @@ public:
         return it != current_.end() && !it->second.reach.intersection(box).empty();
     }
     bool drawn(const ui::View* view) const { return current_.contains(view); }
-    void forget() { current_.clear(); }
 
 private:
     // Everything about a layer that decides the pixels it gives the frame.
