@@ -45,19 +45,22 @@ PlistDict expectedSettings() {
     };
 }
 
-// Re-encodes XML text as a binary property list through libplist itself.
-std::string toBinary(const std::string& xml) {
+// The XML text read by libplist and written back by its `encode`, or "" when it reads none.
+template <class Encode> std::string throughLibplist(const std::string& xml, Encode encode) {
     plist_t root = nullptr;
     plist_from_xml(xml.data(), uint32_t(xml.size()), &root);
     if (!root) return {};
-    char* bin = nullptr;
+    char* encoded = nullptr;
     uint32_t length = 0;
-    plist_to_bin(root, &bin, &length);
+    encode(root, &encoded, &length);
     plist_free(root);
-    std::string bytes(bin, length);
-    std::free(bin);
+    std::string bytes(encoded, length);
+    std::free(encoded);
     return bytes;
 }
+
+// Re-encodes XML text as a binary property list through libplist itself.
+std::string toBinary(const std::string& xml) { return throughLibplist(xml, plist_to_bin); }
 
 std::string nestedArraysXml(int levels) {
     std::string body;
@@ -283,18 +286,7 @@ TEST(foundation_Plist, EveryDocumentReadsAsLibplistReadsIt) {
 }
 
 // libplist's own text for the document, or "" when it reads none.
-std::string libplistXml(const std::string& xml) {
-    plist_t root = nullptr;
-    plist_from_xml(xml.data(), uint32_t(xml.size()), &root);
-    if (!root) return {};
-    char* text = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root, &text, &length);
-    plist_free(root);
-    std::string written(text, length);
-    std::free(text);
-    return written;
-}
+std::string libplistXml(const std::string& xml) { return throughLibplist(xml, plist_to_xml); }
 
 TEST(foundation_Plist, WrittenTextIsLibplistsByteForByte) {
     const std::string dataOfEveryWidth = "<array><data>" + std::string(40, 'A') + "</data><array><array><data>" +
