@@ -1,6 +1,6 @@
 // springboard-sim: runs the simulated home screen with the dock library loaded
 // into it, driven by a scenario of device events.
-#include "device/InstalledBeside.h"
+#include "device/DefaultDockLibrary.h"
 #include "device/SimulatorArguments.h"
 #include "device/Supervisor.h"
 #include "platform/foundation/Notifications.h"
@@ -89,22 +89,11 @@ void sayWhenNoSessionBus() {
     foundation::useInProcessSystemCenter();
 }
 
-// An installed simulator finds the dock library installed with it; one run
-// from the build tree finds none there and takes the one the build made.
-std::optional<std::string> defaultDockLibrary() {
-#ifdef ORRERY_DOCK_LIBRARY
-    if (auto installed = device::installedBesideThisProgram(ORRERY_INSTALLED_DOCK_LIBRARY)) return installed->string();
-    return std::string(ORRERY_DOCK_LIBRARY);
-#else
-    return std::nullopt;
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     device::SimulatorOptions options;
-    options.dockLibraryPath = defaultDockLibrary();
+    options.dockLibraryPath = device::defaultDockLibrary();
     device::SimulatorRun run;
     arguments::CommandLine line("springboard-sim", kUsage, [] { return std::string(kHelp); });
     device::addSimulatorRunOptions(line.rootOption(), run)

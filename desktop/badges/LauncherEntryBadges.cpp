@@ -1,17 +1,14 @@
 #include "desktop/badges/LauncherEntryBadges.h"
 
+#include "platform/foundation/BusOnRunLoop.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <systemd/sd-bus.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
-
-#include <poll.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
+#include <vector>
 
 namespace desktop {
 
@@ -111,20 +108,17 @@ struct LauncherEntryBadges::Impl {
     sd_bus* bus = nullptr;
     sd_bus_slot* updates = nullptr;
     sd_bus_slot* departures = nullptr;
-    int timerFd = -1;
-    foundation::RunLoop::SourceId busSource = 0, timerSource = 0;
-    bool dispatching = false;
+    std::optional<foundation::BusOnRunLoop> served;
     std::map<std::string, Badge> badges;
     BadgeHandler handler;
 
     explicit Impl(foundation::RunLoop& runLoop) : loop(runLoop) {}
 
     ~Impl() {
-        detach();
+        served.reset();
         sd_bus_slot_unref(updates);
         sd_bus_slot_unref(departures);
         if (bus) sd_bus_flush_close_unref(bus);
-        if (timerFd >= 0) close(timerFd);
     }
 
     bool open(std::string& error) {
@@ -143,58 +137,13 @@ struct LauncherEntryBadges::Impl {
         }
         // Another dock may hold the name; its senders still reach us.
         sd_bus_request_name(bus, kDockName, 0);
-        timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        attach();
-        process();
-        return true;
-    }
-
-    void attach() {
-        busSource = loop.addFdSource(sd_bus_get_fd(bus), POLLIN, [this](short) { process(); });
-        if (timerFd >= 0)
-            timerSource = loop.addFdSource(timerFd, POLLIN, [this](short) {
-                std::uint64_t expirations;
-                [[maybe_unused]] auto got = read(timerFd, &expirations, sizeof expirations);
-                process();
-            });
-    }
-
-    void detach() {
-        if (busSource) loop.removeFdSource(busSource);
-        if (timerSource) loop.removeFdSource(timerSource);
-        busSource = timerSource = 0;
-    }
-
-    void process() {
-        if (dispatching || !busSource) return;
-        dispatching = true;
-        int r;
-        while ((r = sd_bus_process(bus, nullptr)) > 0) {
-        }
-        dispatching = false;
-        if (r < 0 || !watch()) lose();
-    }
-
-    // Keeps the poll mask and the wake-up timer in line with what the bus waits for.
-    bool watch() {
-        int events = sd_bus_get_events(bus);
-        if (events < 0) return false;
-        loop.setFdEvents(busSource, short(events));
-        std::uint64_t usec = UINT64_MAX;
-        if (timerFd < 0 || sd_bus_get_timeout(bus, &usec) < 0) return true;
-        itimerspec when{};
-        if (usec != UINT64_MAX) {
-            usec = std::max<std::uint64_t>(usec, 1);  // zero would disarm the timer
-            when.it_value.tv_sec = time_t(usec / 1000000);
-            when.it_value.tv_nsec = long(usec % 1000000) * 1000;
-        }
-        timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &when, nullptr);
+        served.emplace(loop, bus, [this](int) { lose(); });
+        served->process();
         return true;
     }
 
     // The bus went away: no sender can keep a badge.
     void lose() {
-        detach();
         dropBadges([](const Badge&) { return true; });
     }
 

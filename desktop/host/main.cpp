@@ -4,6 +4,7 @@
 #include "desktop/host/DesktopHomeScreenSource.h"
 #include "desktop/host/DesktopHost.h"
 #include "desktop/windows/XcbRunningWindows.h"
+#include "device/DefaultDockLibrary.h"
 #include "device/InstalledBeside.h"
 #include "tools/arguments/CommandLine.h"
 #include "platform/foundation/Notifications.h"
@@ -64,15 +65,6 @@ std::filesystem::path defaultRoot() {
     if (data && *data == '/') return std::filesystem::path(data) / "orrery";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home ? home : "") / ".local/share/orrery";
-}
-
-std::optional<std::string> defaultDockLibrary() {
-#ifdef ORRERY_DOCK_LIBRARY
-    if (auto installed = device::installedBesideThisProgram(ORRERY_INSTALLED_DOCK_LIBRARY)) return installed->string();
-    return std::string(ORRERY_DOCK_LIBRARY);
-#else
-    return std::nullopt;
-#endif
 }
 
 std::string preferencesProgram() {
@@ -156,7 +148,7 @@ std::shared_ptr<springboard::HomeScreenSource> desktopSource(double scale, std::
 int main(int argc, char** argv) {
     Arguments args;  // its start time is the program's
     args.host.root = defaultRoot();
-    args.host.dockLibraryPath = defaultDockLibrary();
+    args.host.dockLibraryPath = device::defaultDockLibrary();
     if (auto done = parse(argc, argv, args)) return *done;
     if (args.autostart) return autostart(args);
 

@@ -1,5 +1,6 @@
 #include "platform/foundation/Notifications.h"
 
+#include "platform/foundation/BusOnRunLoop.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <atomic>
@@ -9,11 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
-
-#include <poll.h>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 #include <systemd/sd-bus.h>
 
@@ -111,10 +109,9 @@ public:
     }
 
     ~BusCenter() override {
-        detachFromLoop();
+        served_.reset();
         sd_bus_slot_unref(match_);
         sd_bus_flush_close_unref(bus_);
-        if (timerFd_ >= 0) close(timerFd_);
     }
 
     Token addObserver(const std::string& name, Callback callback) override {
@@ -139,13 +136,13 @@ public:
 
     void drain() {
         // Inside a delivery the bus cannot be read again, so no ping could come back.
-        if (lost_ || dispatching_ || !RunLoop::main().isLoopThread()) return;
+        if (lost_ || served_->dispatching() || !RunLoop::main().isLoopThread()) return;
         pendingPing_ = uniqueName_ + "#" + std::to_string(++pingCount_);
         pingReturned_ = false;
         emit(kPingMember, pendingPing_);
         auto deadline = std::chrono::steady_clock::now() + kDrainTimeout;
         while (!pingReturned_ && !lost_ && std::chrono::steady_clock::now() < deadline) {
-            process();
+            served_->process();
             if (!pingReturned_) RunLoop::main().runOnce(kDrainPumpWait);
         }
     }
@@ -167,29 +164,10 @@ private:
             return false;
         }
         uniqueName_ = unique;
-        timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        attachToLoop();
+        served_.emplace(RunLoop::main(), bus_, [this](int error) { lose(error); });
         // Waiting for the subscription may have queued messages already read.
-        process();
+        served_->process();
         return !lost_;
-    }
-
-    void attachToLoop() {
-        RunLoop& loop = RunLoop::main();
-        busSource_ = loop.addFdSource(sd_bus_get_fd(bus_), POLLIN, [this](short) { process(); });
-        if (timerFd_ >= 0) {
-            timerSource_ = loop.addFdSource(timerFd_, POLLIN, [this](short) {
-                std::uint64_t expirations;
-                [[maybe_unused]] auto got = read(timerFd_, &expirations, sizeof expirations);
-                process();
-            });
-        }
-    }
-
-    void detachFromLoop() {
-        if (busSource_) RunLoop::main().removeFdSource(busSource_);
-        if (timerSource_) RunLoop::main().removeFdSource(timerSource_);
-        busSource_ = timerSource_ = 0;
     }
 
     void emit(const char* member, const std::string& text) {
@@ -199,45 +177,13 @@ private:
         if (r < 0)
             lose(r);
         else
-            watch();
-    }
-
-    void process() {
-        if (lost_ || dispatching_) return;
-        dispatching_ = true;
-        int r;
-        while ((r = sd_bus_process(bus_, nullptr)) > 0) {
-        }
-        dispatching_ = false;
-        if (r < 0)
-            lose(r);
-        else
-            watch();
-    }
-
-    // Keeps the loop's poll mask and the wake-up timer in line with what the bus waits for.
-    void watch() {
-        int events = sd_bus_get_events(bus_);
-        if (events < 0) {
-            lose(events);
-            return;
-        }
-        RunLoop::main().setFdEvents(busSource_, short(events));
-        std::uint64_t usec = UINT64_MAX;
-        if (timerFd_ < 0 || sd_bus_get_timeout(bus_, &usec) < 0) return;
-        itimerspec when{};
-        if (usec != UINT64_MAX) {
-            usec = std::max<std::uint64_t>(usec, 1);  // zero would disarm the timer
-            when.it_value.tv_sec = time_t(usec / 1000000);
-            when.it_value.tv_nsec = long(usec % 1000000) * 1000;
-        }
-        timerfd_settime(timerFd_, TFD_TIMER_ABSTIME, &when, nullptr);
+            served_->watch();
     }
 
     void lose(int error) {
         if (lost_) return;
         lost_ = true;
-        detachFromLoop();
+        if (served_) served_->stop();
         sayNotificationsStayLocal("lost the session bus", -error);
     }
 
@@ -256,12 +202,9 @@ private:
 
     sd_bus* bus_ = nullptr;
     sd_bus_slot* match_ = nullptr;
-    int timerFd_ = -1;
-    RunLoop::SourceId busSource_ = 0;
-    RunLoop::SourceId timerSource_ = 0;
+    std::optional<BusOnRunLoop> served_;
     std::string uniqueName_;
     ObserverRegistry registry_;
-    bool dispatching_ = false;
     bool lost_ = false;
     std::string pendingPing_;
     std::uint64_t pingCount_ = 0;
