@@ -4,6 +4,8 @@
 
 #include "tools/arguments/CommandLine.h"
 
+#include <fstream>
+#include <iostream>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,16 @@ inline std::optional<int> badSimulatorRun(const arguments::CommandLine& line, co
     if (!run.headless && !windowBuilt)
         return line.fail("this build has no window (SDL2 was not found): use --headless");
     return std::nullopt;
+}
+
+// The scenario `script` names ("-": standard input), opened in `file`; null
+// when it cannot be read, which is said on standard error.
+inline std::istream* openScript(const std::string& program, const std::string& script, std::ifstream& file) {
+    if (script == "-") return &std::cin;
+    file.open(script);
+    if (file) return &file;
+    std::cerr << program << ": cannot read the script " << script << std::endl;
+    return nullptr;
 }
 
 }  // namespace device

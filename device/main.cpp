@@ -107,11 +107,7 @@ int main(int argc, char** argv) {
 #ifdef ORRERY_WINDOW
     if (!run.headless) return device::runInWindow(options, device::WindowOptions{run.scale});
 #endif
-    if (run.script == "-") return device::runScenario(std::cin, options);
-    std::ifstream file(run.script);
-    if (!file) {
-        std::cerr << "springboard-sim: cannot read the script " << run.script << std::endl;
-        return device::kScenarioFailed;
-    }
-    return device::runScenario(file, options);
+    std::ifstream file;
+    std::istream* scenario = device::openScript("springboard-sim", run.script, file);
+    return scenario ? device::runScenario(*scenario, options) : device::kScenarioFailed;
 }

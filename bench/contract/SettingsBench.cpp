@@ -1,4 +1,5 @@
 // Reading and updating a realistic settings file, and one colour parse.
+#include "bench/contract/ManyKeys.h"
 #include "contract/ColorText.h"
 #include "contract/DockValues.h"
 #include "contract/SettingsFile.h"
@@ -91,18 +92,6 @@ BENCHMARK_F(SettingsFileFixture, ReadAndConvertEveryKey)(benchmark::State& state
         for (const contract::KeyDescriptor& entry : contract::settingsKeys())
             benchmark::DoNotOptimize(contract::dockValue(entry, settings));
     }
-}
-
-// A settings dictionary of `count` keys: integers, reals and texts in turn.
-foundation::PlistDict manyKeys(std::int64_t count) {
-    foundation::PlistDict settings;
-    for (std::int64_t i = 0; i < count; ++i) {
-        std::string key = "key" + std::to_string(1000000 + i);
-        if (i % 3 == 0) settings.emplace(key, i);
-        else if (i % 3 == 1) settings.emplace(key, double(i) * 0.5);
-        else settings.emplace(key, "text " + std::to_string(i));
-    }
-    return settings;
 }
 
 // The XML of `count` keys; left for a comparison with another codec as

@@ -3,6 +3,7 @@
 // many members: each must grow linearly (the fitted complexity class is
 // printed as BigO). A cold dump parses the settings file (changed before each
 // iteration); a dump of an unchanged file reuses the last parse.
+#include "bench/contract/ManyKeys.h"
 #include "device/DeviceSession.h"
 #include "device/settings-app/SettingsSession.h"
 #include "contract/SettingsFile.h"
@@ -18,18 +19,6 @@
 #include <string>
 
 namespace {
-
-// Integers, reals and texts in turn, as a hand-grown settings file might hold.
-foundation::PlistDict manyKeys(std::int64_t count) {
-    foundation::PlistDict settings;
-    for (std::int64_t i = 0; i < count; ++i) {
-        std::string key = "key" + std::to_string(1000000 + i);
-        if (i % 3 == 0) settings.emplace(key, i);
-        else if (i % 3 == 1) settings.emplace(key, double(i) * 0.5);
-        else settings.emplace(key, "text " + std::to_string(i));
-    }
-    return settings;
-}
 
 // One device root per size, made once for every run of the benchmark.
 class ManyKeysRoot {

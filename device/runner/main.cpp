@@ -4,6 +4,7 @@
 #include "device/InstalledBeside.h"
 #include "device/runner/DeviceRunner.h"
 #include "device/runner/SessionBus.h"
+#include "device/SimulatorArguments.h"
 #include "tools/arguments/CommandLine.h"
 
 #include <filesystem>
@@ -73,13 +74,8 @@ int main(int argc, char** argv) {
     if (script.empty()) return line.fail("--script FILE|- is required");
     if (auto status = line.makeDeviceRoot(options.deviceRoot, device::kScenarioFailed)) return *status;
     std::ifstream file;
-    if (script != "-") {
-        file.open(script);
-        if (!file) {
-            std::cerr << "orrery-device: cannot read the script " << script << std::endl;
-            return device::kScenarioFailed;
-        }
-    }
+    std::istream* scenario = device::openScript("orrery-device", script, file);
+    if (!scenario) return device::kScenarioFailed;
     std::string problem;
     auto bus = device::runner::SessionBus::ensure(problem);
     if (!bus) {
@@ -89,5 +85,5 @@ int main(int argc, char** argv) {
     if (bus->isPrivate())
         std::cerr << "orrery-device: no session bus is running: started a private one for this run ("
                   << bus->address() << ")" << std::endl;
-    return device::runner::runDeviceScenario(script == "-" ? std::cin : file, options);
+    return device::runner::runDeviceScenario(*scenario, options);
 }

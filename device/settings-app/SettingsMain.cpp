@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <string>
 
@@ -96,13 +95,9 @@ int settingsMain(const std::string& program, int argc, char** argv) {
 #ifdef ORRERY_WINDOW
     if (!run.headless) return device::settingsapp::runInWindow(options, run.scale);
 #endif
-    if (run.script == "-") return device::settingsapp::runScenario(std::cin, options);
-    std::ifstream file(run.script);
-    if (!file) {
-        std::cerr << program << ": cannot read the script " << run.script << std::endl;
-        return device::kScenarioFailed;
-    }
-    return device::settingsapp::runScenario(file, options);
+    std::ifstream file;
+    std::istream* scenario = device::openScript(program, run.script, file);
+    return scenario ? device::settingsapp::runScenario(*scenario, options) : device::kScenarioFailed;
 }
 
 }  // namespace device::settingsapp

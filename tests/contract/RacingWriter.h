@@ -37,6 +37,14 @@ public:
 
     static std::string key(int k) { return "race-" + std::to_string(k); }
 
+    // The keys "doomed-0", "doomed-1", ... a test deletes while the race runs.
+    static std::string doomedKey(int k) { return "doomed-" + std::to_string(k); }
+    static foundation::PlistDict doomedKeys(int keys) {
+        foundation::PlistDict doomed;
+        for (int k = 0; k < keys; ++k) doomed.emplace(doomedKey(k), foundation::PlistValue(k));
+        return doomed;
+    }
+
     // Waits for the other process; how many of its keys the file lacks, or -1
     // when the other process failed to write.
     int lostKeys() {

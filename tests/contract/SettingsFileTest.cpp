@@ -144,11 +144,9 @@ TEST_F(ContractSettingsFile, AWriteOverWhatDoesNotReadKeepsItAside) {
 // Deleting runs under the lock too: keys written meanwhile by another process stay.
 TEST_F(ContractSettingsFile, RemovalsLoseNothingAnotherProcessWritesMeanwhile) {
     constexpr int kKeys = 200;
-    PlistDict doomed;
-    for (int k = 0; k < kKeys; ++k) doomed.emplace("doomed-" + std::to_string(k), PlistValue(k));
-    ASSERT_TRUE(contract::replaceSettings(doomed));
+    ASSERT_TRUE(contract::replaceSettings(RacingWriter::doomedKeys(kKeys)));
     RacingWriter other(kKeys);
-    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(contract::removeSetting("doomed-" + std::to_string(k)), contract::Removal::removed);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(contract::removeSetting(RacingWriter::doomedKey(k)), contract::Removal::removed);
     EXPECT_EQ(other.lostKeys(), 0) << "keys lost of " << kKeys;
     EXPECT_EQ(contract::readSettings()->size(), std::size_t(kKeys));
 }

@@ -138,11 +138,9 @@ TEST_F(OrreryDefaults, DeleteRemovesOnlyThatKey) {
 // between the tool's read and its write is kept.
 TEST_F(OrreryDefaults, DeletesLoseNothingAnotherProcessWritesMeanwhile) {
     constexpr int kKeys = 100;
-    foundation::PlistDict doomed;
-    for (int k = 0; k < kKeys; ++k) doomed.emplace("doomed-" + std::to_string(k), foundation::PlistValue(k));
-    ASSERT_TRUE(contract::replaceSettings(doomed));
+    ASSERT_TRUE(contract::replaceSettings(RacingWriter::doomedKeys(kKeys)));
     RacingWriter other(kKeys);
-    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(tool({"delete", "doomed-" + std::to_string(k)}).exitStatus, 0);
+    for (int k = 0; k < kKeys; ++k) EXPECT_EQ(tool({"delete", RacingWriter::doomedKey(k)}).exitStatus, 0);
     EXPECT_EQ(other.lostKeys(), 0) << "keys lost of " << kKeys;
     EXPECT_EQ(contract::readSettings()->size(), std::size_t(kKeys));
 }
