@@ -18,3 +18,15 @@ endif()
 file(RELATIVE_PATH ORRERY_BIN_TO_LIB ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${ORRERY_INSTALL_LIBDIR})
 # Every installed program; the libraries set their own (see OrreryPackage.cmake).
 set(CMAKE_INSTALL_RPATH "$ORIGIN/${ORRERY_BIN_TO_LIB}")
+
+# A program that loads the dock library: from the installed library folder
+# beside it, else from where the build puts it (and the build makes it first);
+# its main file reads these through device/DefaultDockLibrary.h.
+function(orrery_loads_dock_library program)
+  if(TARGET Orrery)
+    target_compile_definitions(${program} PRIVATE
+      ORRERY_DOCK_LIBRARY="$<TARGET_FILE:Orrery>"
+      ORRERY_INSTALLED_DOCK_LIBRARY="${ORRERY_BIN_TO_LIB}/$<TARGET_FILE_NAME:Orrery>")
+    add_dependencies(${program} Orrery)
+  endif()
+endfunction()

@@ -11,7 +11,7 @@ dock="$1"
 defaults="$2"
 seconds="${3:-10}"
 runs="${4:-5}"
-for tool in xvfb-run openbox xprop convert dbus-run-session; do
+for tool in Xvfb openbox xprop convert dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "desktop_figures.sh: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
 if [ -z "${ORRERY_FIGURES_INSIDE_X:-}" ]; then

@@ -9,7 +9,7 @@ set -euo pipefail
 sim="$1"
 settle="${2:-3}"
 seconds="${3:-10}"
-command -v xvfb-run >/dev/null || { echo "idle_window.sh: xvfb-run is not installed (scripts/setup.sh installs it)"; exit 77; }
+command -v Xvfb >/dev/null || { echo "idle_window.sh: Xvfb is not installed (scripts/setup.sh installs it)"; exit 77; }
 if [ -z "${ORRERY_IDLE_INSIDE_X:-}" ]; then
   ORRERY_IDLE_INSIDE_X=1 exec bash "$(dirname "$0")/../../scripts/in-x-server.sh" 800x1000x24 bash "$0" "$@"
 fi

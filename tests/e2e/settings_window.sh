@@ -12,7 +12,7 @@
 #   settings_window.sh SETTINGS_SIM
 set -euo pipefail
 sim="$1"
-for tool in xvfb-run xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
 

@@ -15,7 +15,7 @@
 set -euo pipefail
 sim="$1"
 settings="$2"
-for tool in xvfb-run xdotool import convert compare; do
+for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
 

@@ -20,7 +20,7 @@ set -euo pipefail
 dock="$1"
 defaults="$2"
 sender="$3"
-for tool in xvfb-run xdotool xprop openbox dbus-run-session python3 convert; do
+for tool in Xvfb xdotool xprop openbox dbus-run-session python3 convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup.sh installs it)"; exit 77; }
 done
 
