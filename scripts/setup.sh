@@ -50,7 +50,6 @@ test_packages=(
   libplist-utils
   locales
   xvfb
-  xauth
   x11-apps
   imagemagick
   xdotool
